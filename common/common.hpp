@@ -1,0 +1,253 @@
+// Definitions shared by every program of the set: limits, exit statuses, the
+// 1-based integer vector, the failure that travels to main, block reading of
+// input files with the decimal integer conversion, and checked output.
+#pragma once
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The longest file name accepted on a command line, in bytes.
+inline constexpr std::size_t NAME_LENGTH = 255;
+
+inline constexpr int EXIT_COMMANDLINE = 1;
+inline constexpr int EXIT_FILEACCESS = 2;
+inline constexpr int EXIT_MEMORY = 3;
+inline constexpr int EXIT_FILEFORMAT = 4;
+
+// A vector of 32-bit values numbered from 1: value k sits at index k and
+// element 0 is never a value, so a vector of n values holds n + 1 elements.
+class vint {
+ public:
+  vint() = default;
+  // n values, all zero.
+  explicit vint(std::size_t n) : v_(n + 1) {}
+
+  std::int32_t& operator[](std::size_t k) { return v_[k]; }
+  std::int32_t operator[](std::size_t k) const { return v_[k]; }
+
+  // The number of values, element 0 excluded.
+  [[nodiscard]] std::size_t size() const { return v_.size() - 1; }
+  [[nodiscard]] bool empty() const { return size() == 0; }
+  void push_back(std::int32_t value) { v_.push_back(value); }
+  void reserve(std::size_t n) { v_.reserve(n + 1); }
+  void shrink_to_fit() { v_.shrink_to_fit(); }
+
+  // The values 1..n, in order.
+  [[nodiscard]] std::span<std::int32_t> values() { return std::span(v_).subspan(1); }
+  [[nodiscard]] std::span<const std::int32_t> values() const { return std::span(v_).subspan(1); }
+
+  friend bool operator==(const vint&, const vint&) = default;
+
+ private:
+  std::vector<std::int32_t> v_ = std::vector<std::int32_t>(1);
+};
+
+// A failure on its way to main: the exit status and the exact text that main
+// writes to standard error.
+class Failure : public std::exception {
+ public:
+  Failure(int status, std::string message) : status_(status), message_(std::move(message)) {}
+  [[nodiscard]] int status() const noexcept { return status_; }
+  [[nodiscard]] const std::string& message() const noexcept { return message_; }
+  [[nodiscard]] const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  int status_;
+  std::string message_;
+};
+
+// The texts that more than one program uses. Each returns the failure ready
+// to throw, so that the wording lives in one place for programs and tests.
+namespace messaggi {
+
+inline constexpr std::string_view LINEA_COMANDO = "Linea di comando errata!\n";
+
+inline Failure NomeTroppoLungo(int status) {
+  return {status, "Nome di file troppo lungo: al massimo " + std::to_string(NAME_LENGTH) +
+                      " caratteri!\n"};
+}
+inline Failure Apertura(std::string_view nome) {
+  return {EXIT_FILEACCESS, "Errore nell'apertura del file " + std::string(nome) + "!\n"};
+}
+inline Failure Lettura(std::string_view nome) {
+  return {EXIT_FILEACCESS, "Errore nella lettura del file " + std::string(nome) + "!\n"};
+}
+inline Failure Scrittura() { return {EXIT_FILEACCESS, "Errore nella scrittura dei risultati!\n"}; }
+inline Failure Memoria(std::string_view cosa) {
+  return {EXIT_MEMORY, "Memoria insufficiente per allocare " + std::string(cosa) + "!\n"};
+}
+// Any allocation that has no name of its own.
+inline constexpr std::string_view MEMORIA = "Memoria insufficiente!\n";
+
+}  // namespace messaggi
+
+// Runs f, turning a failed allocation into the memory failure for `cosa`.
+template <class F>
+decltype(auto) Alloca(std::string_view cosa, F&& f) {
+  try {
+    return std::forward<F>(f)();
+  } catch (const std::bad_alloc&) {
+    throw messaggi::Memoria(cosa);
+  } catch (const std::length_error&) {
+    throw messaggi::Memoria(cosa);
+  }
+}
+
+// A file name from the command line, refused rather than cut when it is
+// longer than NAME_LENGTH: a shortened name could open another file.
+inline std::string CopiaNome(std::string_view argomento, int status) {
+  if (argomento.size() > NAME_LENGTH) throw messaggi::NomeTroppoLungo(status);
+  return std::string(argomento);
+}
+
+// Whitespace as the C locale's isspace sees it: blank, \t, \n, \v, \f, \r.
+constexpr bool Spazio(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool Cifra(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// An input file read in blocks of a fixed size. The unread bytes of the
+// current block are [p, e); Ricarica replaces them with the next block.
+class LettoreBlocchi {
+ public:
+  static constexpr std::size_t BLOCCO = std::size_t{1} << 20;
+
+  explicit LettoreBlocchi(std::string nome, std::size_t blocco = BLOCCO)
+      : nome_(std::move(nome)), fd_(::open(nome_.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw messaggi::Apertura(nome_);
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) dimensione_ = static_cast<std::uint64_t>(st.st_size);
+    try {
+      buffer_ = Alloca("il buffer di lettura", [&] { return std::vector<char>(std::max<std::size_t>(blocco, 1)); });
+    } catch (...) {
+      ::close(fd_);
+      throw;
+    }
+    p = e = buffer_.data();
+  }
+  LettoreBlocchi(const LettoreBlocchi&) = delete;
+  LettoreBlocchi& operator=(const LettoreBlocchi&) = delete;
+  ~LettoreBlocchi() { ::close(fd_); }
+
+  // Reads the next block; false at the end of the file. A read error (the
+  // name of a directory, a failing device) is a failure, never an end.
+  bool Ricarica() {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+      if (n > 0) {
+        letti_ += static_cast<std::uint64_t>(n);
+        p = buffer_.data();
+        e = p + n;
+        return true;
+      }
+      if (n == 0) {
+        p = e = buffer_.data();
+        return false;
+      }
+      if (errno != EINTR) throw messaggi::Lettura(nome_);
+    }
+  }
+
+  // For a regular file, the bytes not yet consumed from p on.
+  [[nodiscard]] std::optional<std::uint64_t> Rimanenti() const {
+    if (!dimensione_) return std::nullopt;
+    const std::uint64_t consumati = letti_ - static_cast<std::uint64_t>(e - p);
+    return *dimensione_ > consumati ? *dimensione_ - consumati : 0;
+  }
+
+  [[nodiscard]] const std::string& nome() const { return nome_; }
+
+  const char* p = nullptr;
+  const char* e = nullptr;
+
+ private:
+  std::string nome_;
+  int fd_;
+  std::optional<std::uint64_t> dimensione_;
+  std::uint64_t letti_ = 0;
+  std::vector<char> buffer_;
+};
+
+enum class Conversione { Valore, Fine, NonIntero, FuoriIntervallo };
+
+// One decimal integer conversion: skip whitespace, an optional sign, then
+// decimal digits. Fine when only whitespace is left, NonIntero when the next
+// character cannot begin an integer (nothing after it is consumed), and
+// FuoriIntervallo for digits outside the 32-bit range, which are consumed.
+inline Conversione LeggiIntero(LettoreBlocchi& in, std::int32_t& valore) {
+  for (;;) {
+    while (in.p != in.e && Spazio(static_cast<unsigned char>(*in.p))) ++in.p;
+    if (in.p != in.e) break;
+    if (!in.Ricarica()) return Conversione::Fine;
+  }
+  const bool negativo = *in.p == '-';
+  if (*in.p == '-' || *in.p == '+') {
+    ++in.p;
+    if (in.p == in.e && !in.Ricarica()) return Conversione::NonIntero;
+  }
+  if (!Cifra(static_cast<unsigned char>(*in.p))) return Conversione::NonIntero;
+  // Clamped just past the range, so that any number of digits is safe.
+  constexpr std::uint64_t limite = std::uint64_t{1} << 31;
+  std::uint64_t v = 0;
+  bool fuori = false;
+  for (;;) {
+    const char* p = in.p;
+    const char* const e = in.e;
+    while (p != e && Cifra(static_cast<unsigned char>(*p))) {
+      v = v * 10 + static_cast<std::uint64_t>(*p - '0');
+      if (v > limite) {
+        fuori = true;
+        v = limite;
+      }
+      ++p;
+    }
+    in.p = p;
+    if (p != e || !in.Ricarica()) break;
+  }
+  if (fuori || v > limite - (negativo ? 0 : 1)) return Conversione::FuoriIntervallo;
+  valore = negativo ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v)) : static_cast<std::int32_t>(v);
+  return Conversione::Valore;
+}
+
+// Standard output written in large blocks, each write checked: a result that
+// cannot be written is a failure, never a success.
+inline void Scrivi(std::string_view testo) {
+  if (!testo.empty() && std::fwrite(testo.data(), 1, testo.size(), stdout) != testo.size()) {
+    throw messaggi::Scrittura();
+  }
+}
+
+// The one frame of every main: run the program, make sure that all output has
+// reached its file, and turn a failure into its message and exit status.
+template <class Programma>
+int Esegui(Programma&& programma) noexcept {
+  try {
+    try {
+      std::forward<Programma>(programma)();
+      if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) throw messaggi::Scrittura();
+      return 0;
+    } catch (const Failure& f) {
+      std::fputs(f.what(), stderr);
+      return f.status();
+    }
+  } catch (const std::exception&) {
+    // Only an allocation can fail here: a message that could not be composed.
+    std::fputs(messaggi::MEMORIA.data(), stderr);
+    return EXIT_MEMORY;
+  }
+}

@@ -1,0 +1,60 @@
+// The literal algorithms, kept beside the tests as the oracles that the fast
+// ones are compared with.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "common.hpp"
+
+namespace oracolo {
+
+__extension__ typedef unsigned __int128 u128;
+__extension__ typedef __int128 i128;
+
+inline double Distanza(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  const std::int64_t dx = std::int64_t{x2} - x1;
+  const std::int64_t dy = std::int64_t{y2} - y1;
+  const u128 q = static_cast<u128>(static_cast<i128>(dx) * dx) + static_cast<u128>(static_cast<i128>(dy) * dy);
+  return std::sqrt(static_cast<double>(q));
+}
+
+// The quadratic nearest-neighbour tour: every selection scans every point,
+// a candidate wins only when strictly nearer. Returns the order of the tour.
+inline std::vector<std::size_t> Percorso(const vint& x, const vint& y) {
+  const std::size_t Num = x.size();
+  std::vector<bool> Visited(Num + 1);
+  std::vector<std::size_t> ordine{1};
+  std::size_t p = 1;
+  Visited[1] = true;
+  for (std::size_t cont = 1; cont < Num; ++cont) {
+    std::size_t pMin = 0;
+    double distMin = std::numeric_limits<double>::max();
+    for (std::size_t pp = 1; pp <= Num; ++pp) {
+      if (Visited[pp]) continue;
+      const double dist = Distanza(x[p], y[p], x[pp], y[pp]);
+      if (dist < distMin) {
+        distMin = dist;
+        pMin = pp;
+      }
+    }
+    p = pMin;
+    Visited[pMin] = true;
+    ordine.push_back(pMin);
+  }
+  return ordine;
+}
+
+// The tour's length, legs summed in tour order, the leg back to point 1 last.
+inline double CalcolaPercorso(const vint& x, const vint& y) {
+  const auto ordine = Percorso(x, y);
+  double distTot = 0;
+  for (std::size_t i = 1; i < ordine.size(); ++i) {
+    distTot += Distanza(x[ordine[i - 1]], y[ordine[i - 1]], x[ordine[i]], y[ordine[i]]);
+  }
+  return distTot + Distanza(x[ordine.back()], y[ordine.back()], x[1], y[1]);
+}
+
+}  // namespace oracolo

@@ -1,0 +1,36 @@
+// Every allocation of the tour-length program fails in turn.
+#include <gtest/gtest.h>
+
+#include "file_temporaneo.hpp"
+#include "memoria.hpp"
+#include "orvelo-sol.hpp"
+
+namespace {
+
+TEST(OrveloMemoria, CaricaPunti) {
+  const prova::FileTemporaneo f("3\n0 0\n3 4\n6 8\n");
+  const auto esito = prova::OgniAllocazioneFallita([&] { (void)CaricaPunti(f.nome()); });
+  EXPECT_GT(esito.allocazioni, 0);
+  EXPECT_EQ(esito.messaggi, (std::set<std::string>{
+                                "Memoria insufficiente per allocare *px!\n",
+                                "Memoria insufficiente per allocare *pyfs!\n",
+                                "Memoria insufficiente per allocare il buffer di lettura!\n",
+                                std::string(messaggi::MEMORIA),
+                            }));
+}
+
+TEST(OrveloMemoria, CalcolaPercorso) {
+  vint x, y;
+  for (int i = 0; i < 100; ++i) {
+    x.push_back(i % 7);
+    y.push_back(i / 7);
+  }
+  double distanza = 0;
+  const auto esito = prova::OgniAllocazioneFallita([&] { return Punti{x, y}; },
+                                                   [&](Punti p) { distanza = CalcolaPercorso(std::move(p.x), std::move(p.y)); });
+  EXPECT_GT(esito.allocazioni, 0);
+  EXPECT_EQ(esito.messaggi, (std::set<std::string>{"Memoria insufficiente per allocare Visited!\n"}));
+  EXPECT_EQ(distanza, CalcolaPercorso(x, y));
+}
+
+}  // namespace
