@@ -43,20 +43,27 @@ class vint {
   std::int32_t operator[](std::size_t k) const { return v_[k]; }
 
   // The number of values, element 0 excluded.
-  [[nodiscard]] std::size_t size() const { return v_.size() - 1; }
+  [[nodiscard]] std::size_t size() const { return v_.empty() ? 0 : v_.size() - 1; }
   [[nodiscard]] bool empty() const { return size() == 0; }
-  void push_back(std::int32_t value) { v_.push_back(value); }
+  void push_back(std::int32_t value) {
+    if (v_.empty()) v_.push_back(0);
+    v_.push_back(value);
+  }
   void reserve(std::size_t n) { v_.reserve(n + 1); }
-  void shrink_to_fit() { v_.shrink_to_fit(); }
+  // Gives the storage back: the vector is empty afterwards.
+  void libera() noexcept { std::vector<std::int32_t>().swap(v_); }
 
   // The values 1..n, in order.
-  [[nodiscard]] std::span<std::int32_t> values() { return std::span(v_).subspan(1); }
-  [[nodiscard]] std::span<const std::int32_t> values() const { return std::span(v_).subspan(1); }
+  [[nodiscard]] std::span<std::int32_t> values() { return v_.empty() ? std::span<std::int32_t>() : std::span(v_).subspan(1); }
+  [[nodiscard]] std::span<const std::int32_t> values() const {
+    return v_.empty() ? std::span<const std::int32_t>() : std::span(v_).subspan(1);
+  }
 
-  friend bool operator==(const vint&, const vint&) = default;
+  friend bool operator==(const vint& a, const vint& b) { return std::ranges::equal(a.values(), b.values()); }
 
  private:
-  std::vector<std::int32_t> v_ = std::vector<std::int32_t>(1);
+  // Empty until the first value, so that an empty vector allocates nothing.
+  std::vector<std::int32_t> v_;
 };
 
 // A failure on its way to main: the exit status and the exact text that main

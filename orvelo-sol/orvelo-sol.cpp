@@ -1,13 +1,54 @@
 #include "orvelo-sol.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 __extension__ typedef unsigned __int128 u128;
+
+// The exact squared distance: each difference needs 33 bits, the sum 65.
+u128 Quadrato(std::int64_t dx, std::int64_t dy) {
+  const auto ax = static_cast<std::uint64_t>(dx < 0 ? -dx : dx);
+  const auto ay = static_cast<std::uint64_t>(dy < 0 ? -dy : dy);
+  return static_cast<u128>(ax * ax) + static_cast<u128>(ay * ay);
+}
+
+// Keys of squared distances, ordered exactly as the tour compares distances:
+// by the double square root of the exact square, equal roots being a tie.
+//
+// Below 2^50 the roots of distinct integers are distinct doubles (they lie at
+// least 2^-26 apart, while doubles below 2^25 are spaced at most 2^-28), so
+// the integer itself is a faithful key. From 2^50 up, distinct squares can
+// share one root; there the key is 2^50 plus the distance of the root's bit
+// pattern from that of 2^25: positive doubles order as their bit patterns, so
+// equal roots give equal keys, and every such key lies above the integer ones.
+using Chiave = std::uint64_t;
+constexpr std::uint64_t SOGLIA = std::uint64_t{1} << 50;
+
+[[gnu::cold, gnu::noinline]] Chiave ChiaveLenta(std::int64_t dx, std::int64_t dy) {
+  const u128 q = Quadrato(dx, dy);
+  if (q < SOGLIA) return static_cast<std::uint64_t>(q);
+  const double radice = std::sqrt(static_cast<double>(q));
+  return SOGLIA + (std::bit_cast<std::uint64_t>(radice) - std::bit_cast<std::uint64_t>(0x1p25));
+}
+
+inline Chiave ChiaveDi(std::int64_t dx, std::int64_t dy) {
+  // Differences within (-2^24, 2^24) keep the square below 2^49: the common
+  // case, tested with one comparison per difference.
+  constexpr std::uint64_t limite = std::uint64_t{1} << 24;
+  if (static_cast<std::uint64_t>(dx + limite - 1) < 2 * limite - 1 &&
+      static_cast<std::uint64_t>(dy + limite - 1) < 2 * limite - 1) [[likely]] {
+    return static_cast<std::uint64_t>(dx * dx + dy * dy);
+  }
+  return ChiaveLenta(dx, dy);
+}
 
 // One coordinate of point `punto`; the end of the file before it means that
 // the file holds fewer than the declared points.
@@ -24,6 +65,345 @@ std::int32_t LeggiCoordinata(LettoreBlocchi& in, std::int32_t Num, std::size_t p
       break;
   }
   throw messaggi::CoordinataNonIntera(in.nome(), static_cast<std::int64_t>(punto));
+}
+
+constexpr std::uint32_t VUOTO = std::numeric_limits<std::uint32_t>::max();
+
+struct Scatola {
+  std::int32_t x0, x1, y0, y1;
+};
+
+struct Punto {
+  std::int32_t x, y;
+};
+
+struct Nodo {
+  Scatola box;           // of all the node's points, visited or not
+  std::uint32_t minimo;  // the lowest number still live in it, VUOTO when none
+  std::uint32_t vivi;    // in a leaf, how many of its points are live
+};
+
+// Where a point sits in the index: its leaf and its position in leaf order.
+struct Posto {
+  std::uint32_t foglia = 0;
+  std::size_t pos = 0;
+};
+
+// A k-d tree over the points that are still to be visited, with leaves of a
+// few points. The points are kept in leaf order, as coordinate pairs beside a
+// parallel array of point numbers; the live points of a leaf come first, so
+// removing one is a swap with the leaf's last live point.
+//
+// Every node keeps the bounding box of its points and the lowest number still
+// live in it. A search can skip a node that is empty, farther than the best
+// point so far, or exactly as far but holding no lower number; without the
+// last rule, equal distances (all points at one site) would make every search
+// visit every point.
+//
+// The tree is complete: 2^k leaves, numbered as a heap from L = 2^k, with leaf
+// j holding the points [n j / L, n (j + 1) / L), so positions need no storage.
+class Indice {
+ public:
+  static constexpr std::uint32_t FOGLIA = 32;  // the most points in a leaf
+
+  // Takes the coordinates over and gives their storage back once they are
+  // copied, before the tree itself is allocated: the peak stays near 16
+  // bytes per point.
+  Indice(vint x, vint y) : n_(x.size()) {
+    while (static_cast<std::size_t>(L_) * FOGLIA < n_) {
+      L_ *= 2;
+      ++lg_;
+    }
+    Alloca("Visited", [&] { P_.resize(n_); });
+    for (std::size_t i = 0; i < n_; ++i) P_[i] = {x[i + 1], y[i + 1]};
+    x.libera();
+    y.libera();
+    Alloca("Visited", [&] {
+      I_.resize(n_);
+      nodi_.resize(2 * std::size_t{L_});
+    });
+    for (std::size_t i = 0; i < n_; ++i) I_[i] = static_cast<std::uint32_t>(i + 1);
+
+    Scatola tutto{P_[0].x, P_[0].x, P_[0].y, P_[0].y};
+    for (const Punto& p : P_) Allarga(tutto, p);
+    Costruisci(1, tutto, std::max(1U, std::thread::hardware_concurrency()));
+
+    for (std::uint32_t f = L_; f < 2 * L_; ++f) {
+      const std::size_t b = Inizio(f), e = Inizio(f + 1);
+      Nodo& foglia = nodi_[f];
+      foglia.box = {P_[b].x, P_[b].x, P_[b].y, P_[b].y};
+      foglia.minimo = VUOTO;
+      for (std::size_t i = b; i < e; ++i) {
+        Allarga(foglia.box, P_[i]);
+        foglia.minimo = std::min(foglia.minimo, I_[i]);
+      }
+      foglia.vivi = static_cast<std::uint32_t>(e - b);
+    }
+    for (std::uint32_t v = L_ - 1; v >= 1; --v) {
+      const Scatola& a = nodi_[2 * v].box;
+      const Scatola& c = nodi_[2 * v + 1].box;
+      nodi_[v].box = {std::min(a.x0, c.x0), std::max(a.x1, c.x1), std::min(a.y0, c.y0), std::max(a.y1, c.y1)};
+      nodi_[v].minimo = std::min(nodi_[2 * v].minimo, nodi_[2 * v + 1].minimo);
+    }
+  }
+
+  [[nodiscard]] const Punto& At(std::size_t pos) const { return P_[pos]; }
+  [[nodiscard]] std::uint32_t Numero(std::size_t pos) const { return I_[pos]; }
+  [[nodiscard]] std::size_t Dimensione() const { return n_; }
+
+  [[nodiscard]] Posto Trova(std::uint32_t numero) const {
+    const auto pos = static_cast<std::size_t>(std::find(I_.begin(), I_.end(), numero) - I_.begin());
+    // Leaf j starts at floor(n j / L): start from the estimate and correct it.
+    auto f = static_cast<std::uint32_t>(L_ + (static_cast<std::uint64_t>(pos) << lg_) / n_);
+    while (Inizio(f) > pos) --f;
+    while (Inizio(f + 1) <= pos) ++f;
+    return {f, pos};
+  }
+
+  // The live point nearest to q, the lowest number among equally near ones.
+  // `foglia` is the leaf where the search starts: the query's own.
+  [[nodiscard]] Posto Cerca(Punto q, std::uint32_t foglia) const {
+    Migliore b;
+    Scandisci(foglia, q, b);
+    for (std::uint32_t v = foglia;; v >>= 1) {
+      // Every point outside v lies on or beyond a side of v's box, since the
+      // splits that separate it from v pass there.
+      const Scatola& s = nodi_[v].box;
+      const std::int64_t margine = std::min(std::min(std::int64_t{q.x} - s.x0, std::int64_t{s.x1} - q.x),
+                                            std::min(std::int64_t{q.y} - s.y0, std::int64_t{s.y1} - q.y));
+      if (v == 1 || ChiaveDi(margine, 0) > b.chiave) break;
+      const std::uint32_t fratello = v ^ 1U;
+      if (Utile(fratello, Limite(fratello, q), b)) Discendi(fratello, q, b);
+    }
+    return b.posto;
+  }
+
+  void Rimuovi(Posto p) {
+    Nodo& foglia = nodi_[p.foglia];
+    const std::size_t b = Inizio(p.foglia);
+    const std::size_t ultimo = b + foglia.vivi - 1;
+    const std::uint32_t numero = I_[p.pos];
+    std::swap(P_[p.pos], P_[ultimo]);
+    std::swap(I_[p.pos], I_[ultimo]);
+    --foglia.vivi;
+    if (numero != foglia.minimo) return;
+    std::uint32_t m = VUOTO;
+    for (std::size_t i = b; i < ultimo; ++i) m = std::min(m, I_[i]);
+    foglia.minimo = m;
+    for (std::uint32_t v = p.foglia / 2; v >= 1; v /= 2) {
+      const std::uint32_t nuovo = std::min(nodi_[2 * v].minimo, nodi_[2 * v + 1].minimo);
+      if (nuovo == nodi_[v].minimo) break;
+      nodi_[v].minimo = nuovo;
+    }
+  }
+
+ private:
+  // The best point so far.
+  struct Migliore {
+    Chiave chiave = std::numeric_limits<Chiave>::max();
+    std::uint32_t numero = VUOTO;
+    Posto posto{};
+  };
+
+  static void Allarga(Scatola& s, Punto p) {
+    s.x0 = std::min(s.x0, p.x);
+    s.x1 = std::max(s.x1, p.x);
+    s.y0 = std::min(s.y0, p.y);
+    s.y1 = std::max(s.y1, p.y);
+  }
+
+  // The first position of leaf f, or of the leaf after the last.
+  [[nodiscard]] std::size_t Inizio(std::uint32_t f) const {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(n_) * (f - L_)) >> lg_);
+  }
+
+  // Node v covers the leaves from its leftmost descendant on; `cella` bounds
+  // its points and chooses the axis of the split. Independent subtrees are
+  // built on up to `fili` threads; the result is the same on any number.
+  void Costruisci(std::uint32_t v, Scatola cella, unsigned fili) {
+    if (v >= L_) return;
+    const int livello = std::bit_width(v) - 1;
+    const std::uint32_t ampiezza = L_ >> livello;
+    const std::uint32_t primo = L_ + (v - (1U << livello)) * ampiezza;
+    const std::size_t b = Inizio(primo), m = Inizio(primo + ampiezza / 2), e = Inizio(primo + ampiezza);
+    const bool lungoX = std::int64_t{cella.x1} - cella.x0 >= std::int64_t{cella.y1} - cella.y0;
+    Scatola sinistra = cella, destra = cella;
+    if (lungoX) {
+      Seleziona<&Punto::x>(b, m, e);
+      sinistra.x1 = destra.x0 = P_[m].x;
+    } else {
+      Seleziona<&Punto::y>(b, m, e);
+      sinistra.y1 = destra.y0 = P_[m].y;
+    }
+    if (fili > 1 && e - b > (std::size_t{1} << 13)) {
+      try {
+        std::jthread altro([&, fili] { Costruisci(2 * v, sinistra, fili / 2); });
+        Costruisci(2 * v + 1, destra, fili - fili / 2);
+        return;
+      } catch (const std::exception&) {
+        // No thread to be had: the same work in this one.
+      }
+    }
+    Costruisci(2 * v, sinistra, 1);
+    Costruisci(2 * v + 1, destra, 1);
+  }
+
+  void Scambia(std::size_t i, std::size_t j) {
+    std::swap(P_[i], P_[j]);
+    std::swap(I_[i], I_[j]);
+  }
+
+  // Moves the points of [b, e) so that position m holds the point that an
+  // ordering by the coordinate C would put there, with none greater before it
+  // and none smaller after. Samples come from a generator of its own, so that
+  // no order of the input makes the selection slow in practice. A large range
+  // is cut in one pass around two sampled values that bracket m's rank (most
+  // of it then lies outside them); a small one around a median of three,
+  // which splits runs of equal keys evenly.
+  template <std::int32_t Punto::*C>
+  void Seleziona(std::size_t b, std::size_t m, std::size_t e) {
+    std::uint64_t stato = 0x9E3779B97F4A7C15ULL ^ (b * 0xBF58476D1CE4E5B9ULL) ^ e;
+    const auto casuale = [&stato](std::size_t n) {
+      stato ^= stato << 13;
+      stato ^= stato >> 7;
+      stato ^= stato << 17;
+      return static_cast<std::size_t>(stato % n);
+    };
+    while (e - b > 8) {
+      const std::size_t n = e - b;
+      if (n > 4096) {
+        constexpr std::size_t S = 256, G = 12;
+        std::array<std::int32_t, S> campione{};
+        for (auto& c : campione) c = P_[b + casuale(n)].*C;
+        std::sort(campione.begin(), campione.end());
+        const std::size_t r = (m - b) * S / n;
+        const std::int32_t basso = campione[r > G ? r - G : 0];
+        const std::int32_t alto = campione[std::min(S - 1, r + G)];
+        // [b, lt) below basso, [lt, gt) between the two, [gt, e) above alto.
+        std::size_t lt = b, i = b, gt = e;
+        while (i < gt) {
+          const std::int32_t v = P_[i].*C;
+          if (v < basso) {
+            Scambia(lt++, i++);
+          } else if (v > alto) {
+            Scambia(i, --gt);
+          } else {
+            ++i;
+          }
+        }
+        if (m < lt) {
+          e = lt;
+          continue;
+        }
+        if (m >= gt) {
+          b = gt;
+          continue;
+        }
+        if (basso == alto) return;  // all of [lt, gt) is one key
+        if (gt - lt < n) {
+          b = lt;
+          e = gt;
+          continue;
+        }
+      }
+      const std::size_t terzo = n / 3;
+      const std::int32_t a = P_[b + casuale(terzo)].*C;
+      const std::int32_t c = P_[b + terzo + casuale(terzo)].*C;
+      const std::int32_t d = P_[b + 2 * terzo + casuale(terzo)].*C;
+      const std::int32_t perno = std::max(std::min(a, c), std::min(std::max(a, c), d));
+      std::size_t i = b, j = e - 1;
+      for (;;) {
+        while (P_[i].*C < perno) ++i;
+        while (P_[j].*C > perno) --j;
+        if (i >= j) break;
+        Scambia(i, j);
+        ++i;
+        --j;
+      }
+      // Now [b, j] holds nothing above the pivot and (j, e) nothing below it.
+      if (m <= j) {
+        e = j + 1;
+      } else {
+        b = j + 1;
+      }
+    }
+    for (std::size_t i = b + 1; i < e; ++i) {
+      for (std::size_t k = i; k > b && P_[k - 1].*C > P_[k].*C; --k) Scambia(k - 1, k);
+    }
+  }
+
+  void Scandisci(std::uint32_t foglia, Punto q, Migliore& b) const {
+    const std::size_t inizio = Inizio(foglia);
+    const std::size_t fine = inizio + nodi_[foglia].vivi;
+    // Without branches on the comparison: which point wins is a coin toss
+    // that a branch would keep mispredicting.
+    Chiave chiave = b.chiave;
+    std::uint32_t numero = b.numero;
+    std::size_t pos = b.posto.pos;
+    for (std::size_t i = inizio; i < fine; ++i) {
+      const Chiave k = ChiaveDi(std::int64_t{P_[i].x} - q.x, std::int64_t{P_[i].y} - q.y);
+      const bool meglio = (k < chiave) | ((k == chiave) & (I_[i] < numero));
+      chiave = meglio ? k : chiave;
+      numero = meglio ? I_[i] : numero;
+      pos = meglio ? i : pos;
+    }
+    if (numero != b.numero) b = {chiave, numero, {foglia, pos}};
+  }
+
+  // The key of the nearest place that node v's box allows.
+  [[nodiscard]] Chiave Limite(std::uint32_t v, Punto q) const {
+    const Scatola& s = nodi_[v].box;
+    const std::int64_t dx = std::max(std::max(std::int64_t{s.x0} - q.x, std::int64_t{q.x} - s.x1), std::int64_t{0});
+    const std::int64_t dy = std::max(std::max(std::int64_t{s.y0} - q.y, std::int64_t{q.y} - s.y1), std::int64_t{0});
+    return ChiaveDi(dx, dy);
+  }
+
+  // Whether node v, no nearer than `limite`, could hold a better point.
+  [[nodiscard]] bool Utile(std::uint32_t v, Chiave limite, const Migliore& b) const {
+    const std::uint32_t minimo = nodi_[v].minimo;
+    return minimo != VUOTO && (limite < b.chiave || (limite == b.chiave && minimo < b.numero));
+  }
+
+  // The nearer child first, by key then by lowest number, so that the
+  // other is often skipped.
+  void Discendi(std::uint32_t v, Punto q, Migliore& b) const {
+    if (v >= L_) {
+      Scandisci(v, q, b);
+      return;
+    }
+    std::uint32_t a = 2 * v, c = 2 * v + 1;
+    Chiave ka = Limite(a, q), kc = Limite(c, q);
+    const std::uint32_t ma = nodi_[a].minimo, mc = nodi_[c].minimo;
+    if (ma == VUOTO || (mc != VUOTO && (kc < ka || (kc == ka && mc < ma)))) {
+      std::swap(a, c);
+      std::swap(ka, kc);
+    }
+    if (Utile(a, ka, b)) Discendi(a, q, b);
+    if (Utile(c, kc, b)) Discendi(c, q, b);
+  }
+
+  std::size_t n_;
+  std::uint32_t L_ = 1;
+  int lg_ = 0;
+  std::vector<Punto> P_;
+  std::vector<std::uint32_t> I_;
+  std::vector<Nodo> nodi_;
+};
+
+// Calls visita(numero, punto) for every point after point 1, in tour order.
+template <class Visita>
+void Percorri(vint x, vint y, Visita visita) {
+  if (x.empty()) return;
+  Indice indice(std::move(x), std::move(y));
+  Posto posto = indice.Trova(1);
+  Punto q = indice.At(posto.pos);
+  indice.Rimuovi(posto);
+  for (std::size_t cont = 1; cont < indice.Dimensione(); ++cont) {
+    posto = indice.Cerca(q, posto.foglia);
+    q = indice.At(posto.pos);
+    visita(indice.Numero(posto.pos), q);
+    indice.Rimuovi(posto);
+  }
 }
 
 }  // namespace
@@ -77,33 +457,29 @@ Punti CaricaPunti(const std::string& NomeFile, std::size_t blocco) {
 }
 
 double Distanza(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  // Each difference needs 33 bits and the sum of the squares 65.
-  const auto dx = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(x2) - x1));
-  const auto dy = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(y2) - y1));
-  const u128 quadrato = static_cast<u128>(dx * dx) + static_cast<u128>(dy * dy);
-  return std::sqrt(static_cast<double>(quadrato));
+  const u128 q = Quadrato(std::int64_t{x2} - x1, std::int64_t{y2} - y1);
+  // The same rounding either way; the narrow conversion is much cheaper.
+  if (q <= static_cast<u128>(std::numeric_limits<std::int64_t>::max())) {
+    return std::sqrt(static_cast<double>(static_cast<std::int64_t>(q)));
+  }
+  return std::sqrt(static_cast<double>(q));
+}
+
+std::vector<std::uint32_t> OrdinePercorso(vint x, vint y) {
+  std::vector<std::uint32_t> ordine{1};
+  Percorri(std::move(x), std::move(y), [&](std::uint32_t numero, Punto) { ordine.push_back(numero); });
+  return ordine;
 }
 
 double CalcolaPercorso(vint x, vint y) {
-  const std::size_t Num = x.size();
-  auto Visited = Alloca("Visited", [&] { return std::vector<bool>(Num + 1); });
-  std::size_t p = 1;
-  Visited[1] = true;
+  if (x.empty()) return 0;
+  const std::int32_t x1 = x[1], y1 = y[1];
+  std::int32_t px = x1, py = y1;
   double distTot = 0;
-  for (std::size_t cont = 1; cont < Num; ++cont) {
-    std::size_t pMin = 0;
-    double distMin = std::numeric_limits<double>::max();
-    for (std::size_t pp = 1; pp <= Num; ++pp) {
-      if (Visited[pp]) continue;
-      const double dist = Distanza(x[p], y[p], x[pp], y[pp]);
-      if (dist < distMin) {
-        distMin = dist;
-        pMin = pp;
-      }
-    }
-    p = pMin;
-    Visited[pMin] = true;
-    distTot += distMin;
-  }
-  return distTot + Distanza(x[p], y[p], x[1], y[1]);
+  Percorri(std::move(x), std::move(y), [&](std::uint32_t, Punto q) {
+    distTot += Distanza(px, py, q.x, q.y);
+    px = q.x;
+    py = q.y;
+  });
+  return distTot + Distanza(px, py, x1, y1);
 }

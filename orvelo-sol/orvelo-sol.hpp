@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common.hpp"
 
@@ -36,6 +37,9 @@ double Distanza(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t 
 // tour order with the leg back to point 1 last. Takes the vectors over so
 // that their storage can serve the search.
 double CalcolaPercorso(vint x, vint y);
+
+// The point numbers in tour order, point 1 first.
+std::vector<std::uint32_t> OrdinePercorso(vint x, vint y);
 
 namespace messaggi {
 

@@ -23,10 +23,10 @@ inline double Distanza(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
 
 // The quadratic nearest-neighbour tour: every selection scans every point,
 // a candidate wins only when strictly nearer. Returns the order of the tour.
-inline std::vector<std::size_t> Percorso(const vint& x, const vint& y) {
+inline std::vector<std::uint32_t> Percorso(const vint& x, const vint& y) {
   const std::size_t Num = x.size();
   std::vector<bool> Visited(Num + 1);
-  std::vector<std::size_t> ordine{1};
+  std::vector<std::uint32_t> ordine{1};
   std::size_t p = 1;
   Visited[1] = true;
   for (std::size_t cont = 1; cont < Num; ++cont) {
@@ -42,7 +42,7 @@ inline std::vector<std::size_t> Percorso(const vint& x, const vint& y) {
     }
     p = pMin;
     Visited[pMin] = true;
-    ordine.push_back(pMin);
+    ordine.push_back(static_cast<std::uint32_t>(pMin));
   }
   return ordine;
 }
