@@ -26,8 +26,8 @@ std::int32_t Radice(std::int32_t b) {
   return std::int64_t{r} * r == b ? r : -1;
 }
 
-// The report's text on its way out: filled in a buffer of fixed size and
-// handed on only in whole buffers, except for the last piece.
+// The report's text on its way out: gathered in a buffer of fixed size and
+// handed on only when no further pair fits, and once at the end.
 class Uscita {
  public:
   Uscita(const Destinazione& scrivi, std::size_t capacita)

@@ -37,9 +37,8 @@ inline constexpr std::size_t BUFFER_SCRITTURA = std::size_t{1} << 20;
 
 // Every pair "(a,b) " with a = V1[i1], b = V2[i2] and b = a * a exactly, i1
 // outermost, i2 inside, each followed by one blank and nothing at the end.
-// The text is formatted into a buffer of `capacita` bytes (at least the
-// longest pair) and handed to `scrivi` whenever the buffer is full and once
-// at the end.
+// The text is formatted into a buffer of `capacita` bytes (raised to room
+// for the longest pair) and handed to `scrivi` in pieces no larger than it.
 void StampaTrabelle(const vint& V1, const vint& V2, const Destinazione& scrivi = Scrivi,
                     std::size_t capacita = BUFFER_SCRITTURA);
 
