@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "common.hpp"
@@ -55,6 +56,25 @@ inline double CalcolaPercorso(const vint& x, const vint& y) {
     distTot += Distanza(x[ordine[i - 1]], y[ordine[i - 1]], x[ordine[i]], y[ordine[i]]);
   }
   return distTot + Distanza(x[ordine.back()], y[ordine.back()], x[1], y[1]);
+}
+
+// The literal pair report: every position of the first list against every
+// position of the second, first list outermost, the square formed exactly so
+// that no wrapped square can match.
+inline std::string Trabelle(const vint& V1, const vint& V2) {
+  std::string testo;
+  for (std::size_t i1 = 1; i1 <= V1.size(); ++i1) {
+    for (std::size_t i2 = 1; i2 <= V2.size(); ++i2) {
+      if (std::int64_t{V2[i2]} == std::int64_t{V1[i1]} * V1[i1]) {
+        testo += '(';
+        testo += std::to_string(V1[i1]);
+        testo += ',';
+        testo += std::to_string(V2[i2]);
+        testo += ") ";
+      }
+    }
+  }
+  return testo;
 }
 
 }  // namespace oracolo

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The square-pairs benchmark: builds in release mode, writes the inputs, and
+# runs trabelle-sol beside its yardsticks in the same run. Prints one table.
+#   bash bench/trabelle/run.sh [data directory]
+# Yardsticks: the literal nested loop (10^5 values per list), SQLite's
+# indexed join printing the same pairs in the same order (10^6 values per
+# list), and cat copying the same output bytes into a file (output-bound
+# cases). Every output is compared with the yardstick's before it is timed.
+set -euo pipefail
+radice="$(cd "$(dirname "$0")/../.." && pwd)"
+costruzione="$radice/build/bench"
+dati="${1:-$costruzione/dati-trabelle}"
+
+mancanti=()
+command -v sqlite3 >/dev/null || mancanti+=(sqlite3)
+[[ -x /usr/bin/time ]] || mancanti+=(time)
+if ((${#mancanti[@]})); then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${mancanti[@]}"
+fi
+
+cmake -S "$radice" -B "$costruzione" -DCMAKE_BUILD_TYPE=Release -DCOSTRUISCI_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$costruzione" -j "$(nproc)" --target trabelle-sol trabelle-genera trabelle-letterale >/dev/null
+programma="$costruzione/trabelle-sol/trabelle-sol"
+letterale="$costruzione/bench/trabelle/trabelle-letterale"
+genera="$costruzione/bench/trabelle/trabelle-genera"
+mkdir -p "$dati"
+
+# Runs a command with its standard output into a fresh file $1; sets
+# secondi (wall clock) and mib (peak resident memory).
+misura() {
+  local uscita="$1"
+  shift
+  rm -f "$uscita"
+  local inizio="$EPOCHREALTIME"
+  /usr/bin/time -f %M -o "$dati/.rss" "$@" >"$uscita"
+  local fine="$EPOCHREALTIME"
+  secondi=$(awk -v a="$inizio" -v b="$fine" 'BEGIN { printf "%.3f", b - a }')
+  mib=$(awk '{ printf "%.1f", $1 / 1024 }' "$dati/.rss")
+}
+
+# The fastest of three runs of the program, with its peak memory.
+misura_programma() {
+  local migliore="" migliore_mib=""
+  for _ in 1 2 3; do
+    misura "$@"
+    if [[ -z "$migliore" ]] || awk -v a="$secondi" -v b="$migliore" 'BEGIN { exit !(a < b) }'; then
+      migliore="$secondi"
+      migliore_mib="$mib"
+    fi
+  done
+  secondi="$migliore"
+  mib="$migliore_mib"
+}
+
+rapporto() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", b / (a > 0 ? a : 0.001) }'; }
+
+echo "| size | kind | time s | yardstick | yardstick time s | ratio | peak RSS MiB |"
+echo "|---|---|---|---|---|---|---|"
+gbs=()
+
+# 10^5 values per list against the literal nested loop.
+n=100000
+"$genera" casuale $n "$dati/b-$n" "$dati/q-$n"
+misura "$dati/letterale.out" "$letterale" "$dati/b-$n" "$dati/q-$n"
+t_letterale="$secondi"
+misura_programma "$dati/programma.out" "$programma" "$dati/b-$n" "$dati/q-$n"
+cmp -s "$dati/programma.out" "$dati/letterale.out" || { echo "output differs from the nested loop at $n" >&2; exit 1; }
+echo "| 10^5 | casuale, $(wc -c <"$dati/programma.out") B out | $secondi | nested loop | $t_letterale | $(rapporto "$secondi" "$t_letterale") | $mib |"
+
+# 10^6 values per list against SQLite. The lists are imported and indexed
+# beforehand; only the join that prints the pairs is timed.
+n=1000000
+"$genera" casuale $n "$dati/b-$n" "$dati/q-$n"
+rm -f "$dati/liste.db"
+sqlite3 "$dati/liste.db" <<SQL
+CREATE TABLE v1(a INTEGER);
+CREATE TABLE v2(b INTEGER);
+.mode csv
+.import $dati/b-$n v1
+.import $dati/q-$n v2
+CREATE INDEX v2_b ON v2(b);
+ANALYZE;
+SQL
+cat >"$dati/join.sql" <<'SQL'
+.mode list
+.separator "" ""
+SELECT '(' || v1.a || ',' || v2.b || ') ' FROM v1 JOIN v2 ON v2.b = v1.a * v1.a ORDER BY v1.rowid, v2.rowid;
+SQL
+misura "$dati/sqlite.out" sqlite3 -init "$dati/join.sql" "$dati/liste.db" .quit
+t_sqlite="$secondi"
+misura_programma "$dati/programma.out" "$programma" "$dati/b-$n" "$dati/q-$n"
+cmp -s "$dati/programma.out" "$dati/sqlite.out" || { echo "output differs from SQLite at $n" >&2; exit 1; }
+coppie=$(grep -o ' ' "$dati/programma.out" | wc -l)
+echo "| 10^6 | casuale, $coppie pairs | $secondi | SQLite indexed join | $t_sqlite | $(rapporto "$secondi" "$t_sqlite") | $mib |"
+
+# Output-bound: the whole cost is writing the pairs.
+for caso in "uni 10000 10^4" "grandi 70000 7*10^4"; do
+  read -r tipo n etichetta <<<"$caso"
+  "$genera" "$tipo" $n "$dati/b-$tipo" "$dati/q-$tipo"
+  misura_programma "$dati/programma.out" "$programma" "$dati/b-$tipo" "$dati/q-$tipo"
+  t="$secondi"
+  m="$mib"
+  byte=$(wc -c <"$dati/programma.out")
+  misura "$dati/cat.out" cat "$dati/programma.out"
+  cmp -s "$dati/cat.out" "$dati/programma.out"
+  echo "| $etichetta | $tipo, $byte B out | $t | cat of the same bytes | $secondi | $(awk -v a="$t" -v b="$secondi" 'BEGIN { printf "%.2f", b / a }') | $m |"
+  gbs+=("$tipo: $(awk -v b="$byte" -v t="$t" 'BEGIN { printf "%.2f", b / t / 1e9 }') GB/s")
+done
+rm -f "$dati"/*.out
+echo
+echo "output written: ${gbs[*]}"

@@ -1,0 +1,179 @@
+// The square-pairs routines in-process: the list reader across block edges,
+// and the pair report against the literal nested loop.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "file_temporaneo.hpp"
+#include "oracoli.hpp"
+#include "trabelle-sol.hpp"
+
+namespace {
+
+vint Vettore(const std::vector<std::int32_t>& valori) {
+  vint v;
+  for (const auto x : valori) v.push_back(x);
+  return v;
+}
+
+// The report as text, checking that no piece handed on is empty or larger
+// than the buffer.
+std::string Report(const vint& V1, const vint& V2, std::size_t capacita) {
+  std::string testo;
+  StampaTrabelle(
+      V1, V2,
+      [&](std::string_view pezzo) {
+        EXPECT_FALSE(pezzo.empty());
+        EXPECT_LE(pezzo.size(), std::max<std::size_t>(capacita, 48));
+        testo.append(pezzo);
+      },
+      capacita);
+  return testo;
+}
+
+TEST(TrabelleMessaggi, TestiFissi) {
+  EXPECT_EQ(StampaIstruzioni("./t"),
+            "./t nomefile1 nomefile2\n"
+            "nomefile1: file contenente la prima   lista di interi\n"
+            "nomefile2: file contenente la seconda lista di interi\n");
+  EXPECT_EQ(messaggi::LINEA_COMANDO, "Linea di comando errata!\n");
+  EXPECT_EQ(messaggi::Memoria("V").message(), "Memoria insufficiente per allocare V!\n");
+  EXPECT_EQ(messaggi::Apertura("b.txt").message(), "Errore nell'apertura del file b.txt!\n");
+  EXPECT_EQ(messaggi::ValoreFuoriIntervallo("b.txt").message(),
+            "Valore fuori dall'intervallo a 32 bit nel file b.txt!\n");
+  EXPECT_EQ(messaggi::ValoreFuoriIntervallo("b.txt").status(), EXIT_FILEFORMAT);
+}
+
+TEST(InterpretaLineaComando, DueNomi) {
+  const char* const argv[] = {"t", "uno", "due"};
+  const NomiFile nomi = InterpretaLineaComando(argv);
+  EXPECT_EQ(nomi.NomeFile1, "uno");
+  EXPECT_EQ(nomi.NomeFile2, "due");
+}
+
+// Without even an invocation name, the usage text still names the program.
+TEST(InterpretaLineaComando, SenzaArgv0) {
+  try {
+    InterpretaLineaComando({});
+    ADD_FAILURE() << "accepted an empty command line";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.status(), EXIT_COMMANDLINE);
+    EXPECT_EQ(f.message(), std::string(messaggi::LINEA_COMANDO) + StampaIstruzioni("trabelle-sol"));
+  }
+}
+
+struct Lista {
+  std::string contenuto;
+  std::vector<std::int32_t> valori;
+};
+
+// Numbers that straddle a block edge, a sign alone at the end of a block, a
+// number exactly one block long (7 bytes), the list ending inside a token,
+// and files that end without a separator.
+TEST(CaricaVettoreInteri, OgniDimensioneDiBlocco) {
+  const Lista liste[] = {
+      {"  -12 0034\n+7\t-2147483648\n2147483647 5", {-12, 34, 7, -2147483648, 2147483647, 5}},
+      {"1234567 7654321 -123456", {1234567, 7654321, -123456}},
+      {"4 9x 16", {4, 9}},
+      {"4 9 x 16", {4, 9}},
+      {"+5 010 0x10 3", {5, 10, 0}},
+      {"8 - 9", {8}},
+      {"8 -", {8}},
+      {"\n\n  \t", {}},
+      {"", {}},
+      {"00000000000000000000000000000042", {42}},
+  };
+  for (const Lista& lista : liste) {
+    SCOPED_TRACE(lista.contenuto);
+    const prova::FileTemporaneo f(lista.contenuto);
+    for (const std::size_t blocco : {1, 2, 3, 4, 5, 6, 7, 8, 11, 64, 4096}) {
+      SCOPED_TRACE(blocco);
+      EXPECT_EQ(CaricaVettoreInteri(f.nome(), blocco), Vettore(lista.valori));
+    }
+  }
+}
+
+TEST(CaricaVettoreInteri, FuoriIntervalloAOgniDimensioneDiBlocco) {
+  for (const std::string contenuto : {"1 2147483648", "-2147483649 1", "3 123456789012345678901 4", "2147483648x"}) {
+    SCOPED_TRACE(contenuto);
+    const prova::FileTemporaneo f(contenuto);
+    for (const std::size_t blocco : {1, 2, 3, 5, 8, 4096}) {
+      SCOPED_TRACE(blocco);
+      try {
+        (void)CaricaVettoreInteri(f.nome(), blocco);
+        ADD_FAILURE() << "accepted a value outside 32 bits";
+      } catch (const Failure& errore) {
+        EXPECT_EQ(errore.message(), messaggi::ValoreFuoriIntervallo(f.nome()).message());
+        EXPECT_EQ(errore.status(), EXIT_FILEFORMAT);
+      }
+    }
+  }
+}
+
+TEST(StampaTrabelle, CasiNoti) {
+  EXPECT_EQ(Report(Vettore({2, 3}), Vettore({4, 9, 4}), BUFFER_SCRITTURA), "(2,4) (2,4) (3,9) ");
+  EXPECT_EQ(Report(Vettore({}), Vettore({0}), BUFFER_SCRITTURA), "");
+  EXPECT_EQ(Report(Vettore({0}), Vettore({}), BUFFER_SCRITTURA), "");
+  EXPECT_EQ(Report(Vettore({65536, 46341, std::numeric_limits<std::int32_t>::max()}),
+                   Vettore({0, -2147479015, 1}), BUFFER_SCRITTURA),
+            "");
+  EXPECT_EQ(Report(Vettore({-46340}), Vettore({2147395600}), 1), "(-46340,2147395600) ");
+}
+
+// Long runs of one base across buffers of every awkward size: the smallest
+// buffer, sizes that are not a multiple of the pair, and one whose last copy
+// only just fits.
+TEST(StampaTrabelle, RipetizioniAttraversoIBuffer) {
+  const vint V1 = Vettore({1, -46340, 1, 7, -46340});
+  vint V2;
+  for (int i = 0; i < 997; ++i) V2.push_back(i % 3 == 0 ? 2147395600 : (i % 3 == 1 ? 1 : 49));
+  const std::string atteso = oracolo::Trabelle(V1, V2);
+  for (const std::size_t capacita : {0, 48, 49, 59, 60, 61, 119, 120, 1000, 4096, 1 << 20}) {
+    SCOPED_TRACE(capacita);
+    EXPECT_EQ(Report(V1, V2, capacita), atteso);
+  }
+}
+
+// Random lists from fixed seeds, drawn from small ranges so that repeats are
+// many, with squares, negative values, wrapped squares and values beyond
+// the largest root mixed into the second list.
+TEST(StampaTrabelle, UgualeAlCicloAnnidato) {
+  for (std::uint32_t seme = 1; seme <= 500; ++seme) {
+    SCOPED_TRACE(seme);
+    std::mt19937 gen(seme);
+    const auto lunghezza = [&](int massimo) { return std::uniform_int_distribution<int>(0, massimo)(gen); };
+    const std::int32_t raggio = std::vector<std::int32_t>{0, 1, 3, 10, 300, 46341, 70000}[seme % 7];
+    std::uniform_int_distribution<std::int32_t> base(-raggio, raggio);
+    std::uniform_int_distribution<int> tipo(0, 4);
+    std::uniform_int_distribution<std::int32_t> qualsiasi(std::numeric_limits<std::int32_t>::min(),
+                                                         std::numeric_limits<std::int32_t>::max());
+    vint V1, V2;
+    for (int n = lunghezza(seme % 5 == 0 ? 3 : 200); n > 0; --n) V1.push_back(base(gen));
+    for (int n = lunghezza(seme % 5 == 1 ? 3 : 200); n > 0; --n) {
+      const std::int64_t a = base(gen);
+      switch (tipo(gen)) {
+        case 0:
+        case 1:
+          // A true square when it fits 32 bits, else its 32-bit wrap.
+          V2.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(a * a)));
+          break;
+        case 2:
+          V2.push_back(static_cast<std::int32_t>(-a * a));
+          break;
+        case 3:
+          V2.push_back(static_cast<std::int32_t>(a));
+          break;
+        default:
+          V2.push_back(qualsiasi(gen));
+      }
+    }
+    const std::size_t capacita = std::vector<std::size_t>{48, 100, 4096, BUFFER_SCRITTURA}[seme % 4];
+    EXPECT_EQ(Report(V1, V2, capacita), oracolo::Trabelle(V1, V2));
+  }
+}
+
+}  // namespace

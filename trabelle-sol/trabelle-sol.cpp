@@ -1,0 +1,145 @@
+#include "trabelle-sol.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The largest root whose square is still a 32-bit value (46340² =
+// 2147395600): no base farther from 0 can pair with anything in a list.
+constexpr std::int32_t RADICE_MASSIMA = 46340;
+
+// Room for "(a,b) " with any 32-bit a and its 64-bit square b, far more than
+// the longest pair that can match, "(-46340,2147395600) ".
+constexpr std::size_t COPPIA_MASSIMA = 48;
+
+// The root of b when b is the square of an integer, otherwise -1. The double
+// square root of a perfect square below 2^53 is exact, and for any other b
+// the check of the square fails whatever the rounding gave.
+std::int32_t Radice(std::int32_t b) {
+  if (b < 0) return -1;
+  const auto r = static_cast<std::int32_t>(std::lround(std::sqrt(static_cast<double>(b))));
+  return std::int64_t{r} * r == b ? r : -1;
+}
+
+// The report's text on its way out: gathered in a buffer of fixed size and
+// handed on only when no further pair fits, and once at the end.
+class Uscita {
+ public:
+  Uscita(const Destinazione& scrivi, std::size_t capacita)
+      : scrivi_(scrivi),
+        buffer_(Alloca("il buffer di scrittura",
+                       [&] { return std::vector<char>(std::max(capacita, COPPIA_MASSIMA)); })) {}
+
+  // `pezzo` `volte` times in a row. The copies are made by doubling what is
+  // already in the buffer, and a buffer that holds nothing but copies goes
+  // out again as it is, so a long run costs little more than its writes.
+  void Ripeti(std::string_view pezzo, std::uint64_t volte) {
+    const std::size_t L = pezzo.size();
+    while (volte > 0) {
+      if (buffer_.size() - usati_ < L) Svuota();
+      char* const inizio = buffer_.data() + usati_;
+      const std::uint64_t k = std::min<std::uint64_t>(volte, (buffer_.size() - usati_) / L);
+      std::memcpy(inizio, pezzo.data(), L);
+      for (std::size_t fatte = 1; fatte < k;) {
+        const std::size_t n = std::min<std::size_t>(fatte, static_cast<std::size_t>(k) - fatte);
+        std::memcpy(inizio + fatte * L, inizio, n * L);
+        fatte += n;
+      }
+      usati_ += static_cast<std::size_t>(k) * L;
+      volte -= k;
+      // The buffer stands for the last k copies counted off, still unwritten.
+      if (inizio == buffer_.data()) {
+        while (volte >= k) {
+          scrivi_(std::string_view(buffer_.data(), usati_));
+          volte -= k;
+        }
+      }
+    }
+  }
+
+  void Svuota() {
+    if (usati_ == 0) return;
+    scrivi_(std::string_view(buffer_.data(), usati_));
+    usati_ = 0;
+  }
+
+ private:
+  const Destinazione& scrivi_;
+  std::vector<char> buffer_;
+  std::size_t usati_ = 0;
+};
+
+// "(a,a*a) " into `pezzo`; returns its length.
+std::size_t FormattaCoppia(std::int32_t a, char (&pezzo)[COPPIA_MASSIMA]) {
+  // Each conversion gets a fixed window wide enough for its type (11 and
+  // 20 characters), so the bounds hold without looking at the values.
+  char* p = pezzo;
+  *p++ = '(';
+  p = std::to_chars(p, p + 12, a).ptr;
+  *p++ = ',';
+  p = std::to_chars(p, p + 21, std::int64_t{a} * a).ptr;
+  *p++ = ')';
+  *p++ = ' ';
+  return static_cast<std::size_t>(p - pezzo);
+}
+
+}  // namespace
+
+std::string StampaIstruzioni(std::string_view comando) {
+  return std::string(comando) +
+         " nomefile1 nomefile2\n"
+         "nomefile1: file contenente la prima   lista di interi\n"
+         "nomefile2: file contenente la seconda lista di interi\n";
+}
+
+NomiFile InterpretaLineaComando(std::span<const char* const> argv) {
+  if (argv.size() != 3) {
+    const std::string_view comando = argv.empty() ? "trabelle-sol" : argv[0];
+    throw Failure(EXIT_COMMANDLINE, std::string(messaggi::LINEA_COMANDO) + StampaIstruzioni(comando));
+  }
+  return {CopiaNome(argv[1], EXIT_COMMANDLINE), CopiaNome(argv[2], EXIT_COMMANDLINE)};
+}
+
+vint CaricaVettoreInteri(const std::string& NomeFile, std::size_t blocco) {
+  LettoreBlocchi in(NomeFile, blocco);
+  vint V = Alloca("V", [] { return vint(); });
+  for (;;) {
+    std::int32_t valore = 0;
+    switch (LeggiIntero(in, valore)) {
+      case Conversione::Valore:
+        Alloca("V", [&] { V.push_back(valore); });
+        continue;
+      case Conversione::FuoriIntervallo:
+        throw messaggi::ValoreFuoriIntervallo(NomeFile);
+      case Conversione::Fine:
+      case Conversione::NonIntero:
+        return V;
+    }
+  }
+}
+
+void StampaTrabelle(const vint& V1, const vint& V2, const Destinazione& scrivi, std::size_t capacita) {
+  if (V1.empty() || V2.empty()) return;
+  // Every pair printed for a base a is the same text "(a,a*a) ", once per
+  // occurrence of a*a in V2: how many times each square occurs is all that
+  // the second list has to tell, and its positions only repeat the text.
+  auto Conta = Alloca("l'indice dei quadrati", [] { return std::vector<std::uint64_t>(RADICE_MASSIMA + 1); });
+  for (const std::int32_t b : V2.values()) {
+    if (const std::int32_t r = Radice(b); r >= 0) ++Conta[static_cast<std::size_t>(r)];
+  }
+  Uscita out(scrivi, capacita);
+  char pezzo[COPPIA_MASSIMA];
+  for (const std::int32_t a : V1.values()) {
+    const std::int64_t r = a < 0 ? -std::int64_t{a} : a;
+    if (r > RADICE_MASSIMA) continue;
+    const std::uint64_t volte = Conta[static_cast<std::size_t>(r)];
+    if (volte == 0) continue;
+    out.Ripeti(std::string_view(pezzo, FormattaCoppia(a, pezzo)), volte);
+  }
+  out.Svuota();
+}
