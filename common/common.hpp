@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -133,6 +134,7 @@ constexpr bool Cifra(unsigned char c) { return c >= '0' && c <= '9'; }
 class LettoreBlocchi {
  public:
   static constexpr std::size_t BLOCCO = std::size_t{1} << 20;
+  static constexpr std::size_t ALLINEAMENTO = 64;
 
   explicit LettoreBlocchi(std::string nome, std::size_t blocco = BLOCCO)
       : nome_(std::move(nome)), fd_(::open(nome_.c_str(), O_RDONLY | O_CLOEXEC)) {
@@ -140,12 +142,18 @@ class LettoreBlocchi {
     struct stat st {};
     if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) dimensione_ = static_cast<std::uint64_t>(st.st_size);
     try {
-      buffer_ = Alloca("il buffer di lettura", [&] { return std::vector<char>(std::max<std::size_t>(blocco, 1)); });
+      // The block starts on a cache line: the kernel copies into a buffer
+      // that is not 32-byte aligned several times more slowly.
+      const std::size_t n = std::max<std::size_t>(blocco, 1);
+      buffer_ = Alloca("il buffer di lettura", [&] { return std::vector<char>(n + ALLINEAMENTO - 1); });
+      void* inizio = buffer_.data();
+      std::size_t spazio = buffer_.size();
+      blocco_ = std::span<char>(static_cast<char*>(std::align(ALLINEAMENTO, n, inizio, spazio)), n);
     } catch (...) {
       ::close(fd_);
       throw;
     }
-    p = e = buffer_.data();
+    p = e = blocco_.data();
   }
   LettoreBlocchi(const LettoreBlocchi&) = delete;
   LettoreBlocchi& operator=(const LettoreBlocchi&) = delete;
@@ -155,15 +163,15 @@ class LettoreBlocchi {
   // name of a directory, a failing device) is a failure, never an end.
   bool Ricarica() {
     for (;;) {
-      const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+      const ssize_t n = ::read(fd_, blocco_.data(), blocco_.size());
       if (n > 0) {
         letti_ += static_cast<std::uint64_t>(n);
-        p = buffer_.data();
+        p = blocco_.data();
         e = p + n;
         return true;
       }
       if (n == 0) {
-        p = e = buffer_.data();
+        p = e = blocco_.data();
         return false;
       }
       if (errno != EINTR) throw messaggi::Lettura(nome_);
@@ -188,6 +196,7 @@ class LettoreBlocchi {
   std::optional<std::uint64_t> dimensione_;
   std::uint64_t letti_ = 0;
   std::vector<char> buffer_;
+  std::span<char> blocco_;  // the aligned part of buffer_ that reads fill
 };
 
 enum class Conversione { Valore, Fine, NonIntero, FuoriIntervallo };

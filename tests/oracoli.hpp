@@ -2,10 +2,13 @@
 // ones are compared with.
 #pragma once
 
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common.hpp"
@@ -75,6 +78,46 @@ inline std::string Trabelle(const vint& V1, const vint& V2) {
     }
   }
   return testo;
+}
+
+// The move check as its table: steps 1 to 7 in increasing order, the four
+// directions in order, each with its own bounds on the destination.
+inline int ControllaMossa(const std::array<std::int16_t, 4>& M) {
+  const int c1 = M[0], r1 = M[1], c2 = M[2], r2 = M[3];
+  for (std::int16_t i = 1; i <= 7; ++i) {
+    if (c2 == c1 + i && r2 == r1 + i && c1 + i <= 8 && r1 + i <= 8) return 1;
+    if (c2 == c1 + i && r2 == r1 - i && c1 + i <= 8 && r1 - i > 0) return 1;
+    if (c2 == c1 - i && r2 == r1 - i && c1 - i > 0 && r1 - i > 0) return 1;
+    if (c2 == c1 - i && r2 == r1 + i && c1 - i > 0 && r1 + i <= 8) return 1;
+  }
+  return 0;
+}
+
+// The move counter on a whole text: split at every byte that the C
+// library's isspace takes for whitespace, then judge the first five
+// characters of each token of five or more with the table above.
+inline std::int64_t ContaMosseValide(std::string_view testo) {
+  std::int64_t MosseValide = 0;
+  std::string s;
+  auto giudica = [&] {
+    if (s.size() >= 5) {
+      auto car = [&](std::size_t k) { return static_cast<int>(static_cast<signed char>(s[k])); };
+      const std::array<std::int16_t, 4> M = {
+          static_cast<std::int16_t>(car(0) - 'A' + 1), static_cast<std::int16_t>(car(1) - '1' + 1),
+          static_cast<std::int16_t>(car(3) - 'A' + 1), static_cast<std::int16_t>(car(4) - '1' + 1)};
+      MosseValide += ControllaMossa(M);
+    }
+    s.clear();
+  };
+  for (const char c : testo) {
+    if (std::isspace(static_cast<unsigned char>(c)) != 0) {
+      giudica();
+    } else {
+      s += c;
+    }
+  }
+  giudica();
+  return MosseValide;
 }
 
 }  // namespace oracolo
