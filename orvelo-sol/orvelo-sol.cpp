@@ -334,20 +334,40 @@ class Indice {
 
   void Scandisci(std::uint32_t foglia, Punto q, Migliore& b) const {
     const std::size_t inizio = Inizio(foglia);
-    const std::size_t fine = inizio + nodi_[foglia].vivi;
-    // Without branches on the comparison: which point wins is a coin toss
-    // that a branch would keep mispredicting.
-    Chiave chiave = b.chiave;
-    std::uint32_t numero = b.numero;
-    std::size_t pos = b.posto.pos;
-    for (std::size_t i = inizio; i < fine; ++i) {
-      const Chiave k = ChiaveDi(std::int64_t{P_[i].x} - q.x, std::int64_t{P_[i].y} - q.y);
-      const bool meglio = (k < chiave) | ((k == chiave) & (I_[i] < numero));
-      chiave = meglio ? k : chiave;
-      numero = meglio ? I_[i] : numero;
-      pos = meglio ? i : pos;
+    const std::size_t n = nodi_[foglia].vivi;
+    const Punto* const p = P_.data() + inizio;
+    // The keys first, then the winner among the nearest: a leaf seldom holds
+    // anything nearer than the best so far, and branching on every point
+    // would mispredict.
+    std::array<Chiave, FOGLIA> k;
+    Chiave minima = std::numeric_limits<Chiave>::max();
+    const Scatola& s = nodi_[foglia].box;
+    constexpr std::int64_t limite = std::int64_t{1} << 24;
+    if (std::max(std::int64_t{q.x} - s.x0, std::int64_t{s.x1} - q.x) < limite &&
+        std::max(std::int64_t{q.y} - s.y0, std::int64_t{s.y1} - q.y) < limite &&
+        std::min(std::int64_t{q.x} - s.x0, std::int64_t{s.x1} - q.x) > -limite &&
+        std::min(std::int64_t{q.y} - s.y0, std::int64_t{s.y1} - q.y) > -limite) {
+      // Every difference within the box is below 2^24: plain squares.
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::int64_t dx = std::int64_t{p[i].x} - q.x, dy = std::int64_t{p[i].y} - q.y;
+        k[i] = static_cast<Chiave>(dx * dx + dy * dy);
+        minima = std::min(minima, k[i]);
+      }
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        k[i] = ChiaveDi(std::int64_t{p[i].x} - q.x, std::int64_t{p[i].y} - q.y);
+        minima = std::min(minima, k[i]);
+      }
     }
-    if (numero != b.numero) b = {chiave, numero, {foglia, pos}};
+    if (minima > b.chiave) return;
+    std::uint32_t numero = minima == b.chiave ? b.numero : VUOTO;
+    std::size_t pos = b.posto.pos;
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool meglio = (k[i] == minima) & (I_[inizio + i] < numero);
+      numero = meglio ? I_[inizio + i] : numero;
+      pos = meglio ? inizio + i : pos;
+    }
+    if (numero != b.numero) b = {minima, numero, {foglia, pos}};
   }
 
   // The key of the nearest place that node v's box allows.
