@@ -43,8 +43,6 @@ memoria() {
   awk '{ printf "%.1f", $1 / 1024 }' "$dati/.rss"
 }
 
-echo "| size | kind | time s | yardstick | yardstick time s | ratio | peak RSS MiB |"
-echo "|---|---|---|---|---|---|---|"
 for n in "${dimensioni[@]}"; do
   f=$dati/mosse-$n.txt
   if [[ ! -f $f || $(stat -c %s "$f") != "$n" ]]; then "$gen" "$n" "$f"; fi
@@ -58,7 +56,7 @@ for n in "${dimensioni[@]}"; do
   best_sol=$(minimo "${t_sol[@]}")
   best_cat=$(minimo "${t_cat[@]}")
   rss=$(memoria "$sol" "$f")
-  ratio=$(awk -v a="$best_sol" -v b="$best_cat" 'BEGIN { printf "%.2f", a / b }')
+  ratio=$(awk -v a="$best_sol" -v b="$best_cat" 'BEGIN { printf "%.2fx", a / b }')
   mb=$(awk -v n="$n" 'BEGIN { printf "%d MB", n / 1000000 }')
-  echo "| $mb | mixed moves | $best_sol | cat file > /dev/null | $best_cat | $ratio | $rss |"
+  echo "| mirtalo-sol $mb | mixed moves | $best_sol | cat file > /dev/null | $best_cat | $ratio | ≤ 3x | $rss |"
 done

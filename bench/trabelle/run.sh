@@ -53,11 +53,9 @@ misura_programma() {
   mib="$migliore_mib"
 }
 
-rapporto() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", b / (a > 0 ? a : 0.001) }'; }
+# The program's time over the yardstick's: N.NNx, or 1/N when N times faster.
+rapporto() { awk -v a="$1" -v b="$2" 'BEGIN { if (a * 10 >= b) printf "%.2fx", a / b; else printf "1/%.0f", b / a }'; }
 
-echo "| size | kind | time s | yardstick | yardstick time s | ratio | peak RSS MiB |"
-echo "|---|---|---|---|---|---|---|"
-gbs=()
 
 # 10^5 values per list against the literal nested loop.
 n=100000
@@ -66,7 +64,7 @@ misura "$dati/letterale.out" "$letterale" "$dati/b-$n" "$dati/q-$n"
 t_letterale="$secondi"
 misura_programma "$dati/programma.out" "$programma" "$dati/b-$n" "$dati/q-$n"
 cmp -s "$dati/programma.out" "$dati/letterale.out" || { echo "output differs from the nested loop at $n" >&2; exit 1; }
-echo "| 10^5 | casuale, $(wc -c <"$dati/programma.out") B out | $secondi | nested loop | $t_letterale | $(rapporto "$secondi" "$t_letterale") | $mib |"
+echo "| trabelle-sol 10^5 | casuale, $(wc -c <"$dati/programma.out") B out | $secondi | nested loop | $t_letterale | $(rapporto "$secondi" "$t_letterale") | ≤ 1/300 | $mib |"
 
 # 10^6 values per list against SQLite. The lists are imported and indexed
 # beforehand; only the join that prints the pairs is timed.
@@ -92,7 +90,7 @@ t_sqlite="$secondi"
 misura_programma "$dati/programma.out" "$programma" "$dati/b-$n" "$dati/q-$n"
 cmp -s "$dati/programma.out" "$dati/sqlite.out" || { echo "output differs from SQLite at $n" >&2; exit 1; }
 coppie=$(grep -o ' ' "$dati/programma.out" | wc -l)
-echo "| 10^6 | casuale, $coppie pairs | $secondi | SQLite indexed join | $t_sqlite | $(rapporto "$secondi" "$t_sqlite") | $mib |"
+echo "| trabelle-sol 10^6 | casuale, $coppie pairs | $secondi | SQLite indexed join | $t_sqlite | $(rapporto "$secondi" "$t_sqlite") | ≤ 1/30 | $mib |"
 
 # Output-bound: the whole cost is writing the pairs.
 for caso in "uni 10000 10^4" "grandi 70000 7*10^4"; do
@@ -104,9 +102,7 @@ for caso in "uni 10000 10^4" "grandi 70000 7*10^4"; do
   byte=$(wc -c <"$dati/programma.out")
   misura "$dati/cat.out" cat "$dati/programma.out"
   cmp -s "$dati/cat.out" "$dati/programma.out"
-  echo "| $etichetta | $tipo, $byte B out | $t | cat of the same bytes | $secondi | $(awk -v a="$t" -v b="$secondi" 'BEGIN { printf "%.2f", b / a }') | $m |"
-  gbs+=("$tipo: $(awk -v b="$byte" -v t="$t" 'BEGIN { printf "%.2f", b / t / 1e9 }') GB/s")
+  gbs=$(awk -v b="$byte" -v t="$t" 'BEGIN { printf "%.2f", b / t / 1e9 }')
+  echo "| trabelle-sol $etichetta | $tipo, $byte B out at $gbs GB/s | $t | cat of the same bytes | $secondi | $(rapporto "$t" "$secondi") | ≥ 1 GB/s | $m |"
 done
 rm -f "$dati"/*.out
-echo
-echo "output written: ${gbs[*]}"

@@ -1,0 +1,15 @@
+// The tour as the literal quadratic scan, with the program's own reader, so
+// that the two programs differ only in how they find the nearest point.
+#include <cstdio>
+#include <span>
+
+#include "oracoli.hpp"
+#include "orvelo-sol.hpp"
+
+int main(int argc, char* argv[]) {
+  return Esegui([&] {
+    const std::string NomeFile = InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+    const Punti punti = CaricaPunti(NomeFile);
+    std::printf("Distanza percorsa: %.3f\n", oracolo::CalcolaPercorso(punti.x, punti.y));
+  });
+}
