@@ -201,37 +201,9 @@ class LettoreBlocchi {
 
 enum class Conversione { Valore, Fine, NonIntero, FuoriIntervallo };
 
-// One decimal integer conversion: skip whitespace, an optional sign, then
-// decimal digits. Fine when only whitespace is left, NonIntero when the next
-// character cannot begin an integer (nothing after it is consumed), and
-// FuoriIntervallo for digits outside the 32-bit range, which are consumed.
-inline Conversione LeggiIntero(LettoreBlocchi& in, std::int32_t& valore) {
-  // The common case first: a number of at most ten digits that ends inside
-  // the block, read without looking for the block's end at every byte.
-  {
-    const char* p = in.p;
-    const char* const e = in.e;
-    while (p != e && Spazio(static_cast<unsigned char>(*p))) ++p;
-    in.p = p;
-    if (e - p >= 12) {
-      const bool negativo = *p == '-';
-      if (*p == '-' || *p == '+') ++p;
-      const char* const cifre = p;
-      std::uint64_t v = 0;
-      while (p - cifre < 10 && Cifra(static_cast<unsigned char>(*p))) v = v * 10 + static_cast<std::uint64_t>(*p++ - '0');
-      if (p == cifre) {
-        in.p = p;
-        return Conversione::NonIntero;
-      }
-      if (!Cifra(static_cast<unsigned char>(*p))) {
-        in.p = p;
-        if (v > (std::uint64_t{1} << 31) - (negativo ? 0 : 1)) return Conversione::FuoriIntervallo;
-        valore = negativo ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v)) : static_cast<std::int32_t>(v);
-        return Conversione::Valore;
-      }
-      // Eleven digits or more: the general path below starts again at the sign.
-    }
-  }
+// One decimal integer conversion in general: a number at a block's edge,
+// or of any number of digits.
+[[gnu::noinline]] inline Conversione LeggiInteroLento(LettoreBlocchi& in, std::int32_t& valore) {
   for (;;) {
     while (in.p != in.e && Spazio(static_cast<unsigned char>(*in.p))) ++in.p;
     if (in.p != in.e) break;
@@ -264,6 +236,36 @@ inline Conversione LeggiIntero(LettoreBlocchi& in, std::int32_t& valore) {
   if (fuori || v > limite - (negativo ? 0 : 1)) return Conversione::FuoriIntervallo;
   valore = negativo ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v)) : static_cast<std::int32_t>(v);
   return Conversione::Valore;
+}
+
+// One decimal integer conversion: skip whitespace, an optional sign, then
+// decimal digits. Fine when only whitespace is left, NonIntero when the next
+// character cannot begin an integer (nothing after it is consumed), and
+// FuoriIntervallo for digits outside the 32-bit range, which are consumed.
+//
+// The common case is inline: a number of at most ten digits that ends inside
+// the block, read without looking for the block's end at every byte.
+[[gnu::always_inline]] inline Conversione LeggiIntero(LettoreBlocchi& in, std::int32_t& valore) {
+  const char* p = in.p;
+  const char* const e = in.e;
+  while (p != e && Spazio(static_cast<unsigned char>(*p))) ++p;
+  if (e - p >= 12) {
+    const bool negativo = *p == '-';
+    const char* cifre = p + static_cast<std::ptrdiff_t>(*p == '-' || *p == '+');
+    const char* q = cifre;
+    std::uint64_t v = 0;
+    while (q - cifre < 10 && Cifra(static_cast<unsigned char>(*q))) v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
+    if (q != cifre && !Cifra(static_cast<unsigned char>(*q))) {
+      in.p = q;
+      if (v > (std::uint64_t{1} << 31) - (negativo ? 0 : 1)) return Conversione::FuoriIntervallo;
+      valore = negativo ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v)) : static_cast<std::int32_t>(v);
+      return Conversione::Valore;
+    }
+  }
+  // No digit, eleven digits or more, or too near the block's end: the general
+  // path starts again after the whitespace.
+  in.p = p;
+  return LeggiInteroLento(in, valore);
 }
 
 // Standard output written in large blocks, each write checked: a result that

@@ -39,6 +39,12 @@ constexpr std::uint64_t SOGLIA = std::uint64_t{1} << 50;
   return SOGLIA + (std::bit_cast<std::uint64_t>(radice) - std::bit_cast<std::uint64_t>(0x1p25));
 }
 
+// The same for differences known to be at least 0, as box distances are.
+inline Chiave ChiaveDiPositivi(std::int64_t dx, std::int64_t dy) {
+  if ((dx | dy) < (std::int64_t{1} << 24)) [[likely]] return static_cast<std::uint64_t>(dx * dx + dy * dy);
+  return ChiaveLenta(dx, dy);
+}
+
 inline Chiave ChiaveDi(std::int64_t dx, std::int64_t dy) {
   // Differences within (-2^24, 2^24) keep the square below 2^49: the common
   // case, tested with one comparison per difference.
@@ -171,7 +177,7 @@ class Indice {
       const Scatola& s = nodi_[v].box;
       const std::int64_t margine = std::min(std::min(std::int64_t{q.x} - s.x0, std::int64_t{s.x1} - q.x),
                                             std::min(std::int64_t{q.y} - s.y0, std::int64_t{s.y1} - q.y));
-      if (v == 1 || ChiaveDi(margine, 0) > b.chiave) break;
+      if (v == 1 || ChiaveDiPositivi(margine, 0) > b.chiave) break;
       const std::uint32_t fratello = v ^ 1U;
       if (Utile(fratello, Limite(fratello, q), b)) Discendi(fratello, q, b);
     }
@@ -375,7 +381,7 @@ class Indice {
     const Scatola& s = nodi_[v].box;
     const std::int64_t dx = std::max(std::max(std::int64_t{s.x0} - q.x, std::int64_t{q.x} - s.x1), std::int64_t{0});
     const std::int64_t dy = std::max(std::max(std::int64_t{s.y0} - q.y, std::int64_t{q.y} - s.y1), std::int64_t{0});
-    return ChiaveDi(dx, dy);
+    return ChiaveDiPositivi(dx, dy);
   }
 
   // Whether node v, no nearer than `limite`, could hold a better point.
@@ -461,10 +467,20 @@ Punti CaricaPunti(const std::string& NomeFile, std::size_t blocco) {
   const auto rimanenti = in.Rimanenti();
   if (rimanenti && *rimanenti / 4 < n) throw messaggi::PuntiMancanti(NomeFile, Num);
 
-  // A regular file has just been shown to hold room for every pair; from a
-  // pipe the vectors grow with the pairs that actually arrive.
-  const std::size_t riserva = rimanenti ? n : std::min<std::size_t>(n, std::size_t{1} << 16);
+  // A regular file has just been shown to hold room for every pair: the
+  // vectors take their final size at once. From a pipe they grow with the
+  // pairs that actually arrive.
   Punti punti;
+  if (rimanenti) {
+    punti.x = Alloca("*px", [&] { return vint(n); });
+    punti.y = Alloca("*pyfs", [&] { return vint(n); });
+    for (std::size_t k = 1; k <= n; ++k) {
+      punti.x[k] = LeggiCoordinata(in, Num, k);
+      punti.y[k] = LeggiCoordinata(in, Num, k);
+    }
+    return punti;
+  }
+  const std::size_t riserva = std::min<std::size_t>(n, std::size_t{1} << 16);
   Alloca("*px", [&] { punti.x.reserve(riserva); });
   Alloca("*pyfs", [&] { punti.y.reserve(riserva); });
   for (std::size_t k = 1; k <= n; ++k) {
