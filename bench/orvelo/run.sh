@@ -23,34 +23,8 @@ scansione="$costruzione/bench/orvelo/scansione-interi"
 genera="$costruzione/bench/orvelo/orvelo-genera"
 mkdir -p "$dati"
 
-# Runs a command with its standard output into the file $1; sets secondi
-# (wall clock) and mib (peak resident memory).
-misura() {
-  local uscita="$1"
-  shift
-  local inizio="$EPOCHREALTIME"
-  /usr/bin/time -f %M -o "$dati/.rss" "$@" >"$uscita"
-  local fine="$EPOCHREALTIME"
-  secondi=$(awk -v a="$inizio" -v b="$fine" 'BEGIN { printf "%.3f", b - a }')
-  mib=$(awk '{ printf "%.1f", $1 / 1024 }' "$dati/.rss")
-}
-
-# The fastest of three runs, with its peak memory.
-misura3() {
-  local migliore="" migliore_mib=""
-  for _ in 1 2 3; do
-    misura "$@"
-    if [[ -z "$migliore" ]] || awk -v a="$secondi" -v b="$migliore" 'BEGIN { exit !(a < b) }'; then
-      migliore="$secondi"
-      migliore_mib="$mib"
-    fi
-  done
-  secondi="$migliore"
-  mib="$migliore_mib"
-}
-
-# The program's time over the yardstick's: N.NNx, or 1/N when N times faster.
-rapporto() { awk -v a="$1" -v b="$2" 'BEGIN { if (a * 10 >= b) printf "%.2fx", a / b; else printf "1/%.0f", b / a }'; }
+# shellcheck source=../misura.sh
+source "$radice/bench/misura.sh"
 
 punti() {  # kind, count: the file's name, written once
   local f="$dati/$1-$2.txt"
@@ -62,18 +36,18 @@ punti() {  # kind, count: the file's name, written once
 f=$(punti uniforme 100000)
 misura "$dati/letterale.out" "$letterale" "$f"
 t_letterale="$secondi"
-misura3 "$dati/programma.out" "$programma" "$f"
+misura_programma "$dati/programma.out" "$programma" "$f"
 cmp -s "$dati/programma.out" "$dati/letterale.out" || { echo "the tour differs from the literal scan" >&2; exit 1; }
 echo "| orvelo-sol 10^5 | uniforme | $secondi | literal scan | $t_letterale | $(rapporto "$secondi" "$t_letterale") | ≤ 1/300 | $mib |"
 
 # Every kind of 10^6 points against the uniform kind.
 f=$(punti uniforme 1000000)
-misura3 "$dati/programma.out" "$programma" "$f"
+misura_programma "$dati/programma.out" "$programma" "$f"
 t_uniforme="$secondi"
 echo "| orvelo-sol 10^6 | uniforme | $secondi | itself, uniforme | $t_uniforme | 1.00x | ≤ 2.5x | $mib |"
 for tipo in grappoli identici siti retta reticolo intero; do
   f=$(punti $tipo 1000000)
-  misura3 "$dati/programma.out" "$programma" "$f"
+  misura_programma "$dati/programma.out" "$programma" "$f"
   echo "| orvelo-sol 10^6 | $tipo | $secondi | itself, uniforme | $t_uniforme | $(rapporto "$secondi" "$t_uniforme") | ≤ 2.5x | $mib |"
 done
 
@@ -81,9 +55,9 @@ done
 # memory per point.
 f=$(punti uniforme 10000000)
 cat "$f" >/dev/null
-misura3 "$dati/scansione.out" "$scansione" "$f"
+misura_programma "$dati/scansione.out" "$scansione" "$f"
 t_scansione="$secondi"
-misura3 "$dati/programma.out" "$programma" "$f"
+misura_programma "$dati/programma.out" "$programma" "$f"
 bpp=$(awk -v m="$mib" 'BEGIN { printf "%.1f", m * 1048576 / 1e7 }')
 echo "| orvelo-sol 10^7 | uniforme, $bpp B/point peak | $secondi | bare integer scan | $t_scansione | $(rapporto "$secondi" "$t_scansione") | ≤ 8x, ≤ 20 B/point | $mib |"
 rm -f "$dati"/*.out
