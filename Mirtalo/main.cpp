@@ -4,7 +4,7 @@
 
 #include "cornice.hpp"
 
-int main(int argc, char* argv[]) {
+int main(int argc, char** argv) {
   return Esegui([&] {
     const std::string NomeFile = InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
     Mossa M{};

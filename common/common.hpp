@@ -286,12 +286,14 @@ int Esegui(Programma&& programma) noexcept {
       if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) throw messaggi::Scrittura();
       return 0;
     } catch (const Failure& f) {
-      std::fputs(f.what(), stderr);
+      // Standard error is the last resort: when it fails too, the status
+      // alone is left to tell.
+      (void)std::fputs(f.what(), stderr);
       return f.status();
     }
   } catch (const std::exception&) {
     // Only an allocation can fail here: a message that could not be composed.
-    std::fputs(messaggi::MEMORIA.data(), stderr);
+    (void)std::fputs(messaggi::MEMORIA.data(), stderr);
     return EXIT_MEMORY;
   }
 }

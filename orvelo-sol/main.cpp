@@ -5,7 +5,7 @@
 
 #include "orvelo-sol.hpp"
 
-int main(int argc, char* argv[]) {
+int main(int argc, char** argv) {
   return Esegui([&] {
     const std::string NomeFile = InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
     Punti punti = CaricaPunti(NomeFile);

@@ -230,6 +230,7 @@ class Indice {
     if (v >= L_) return;
     const int livello = std::bit_width(v) - 1;
     const std::uint32_t ampiezza = L_ >> livello;
+    // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult): v >= 1 on every call, so livello >= 0; the analyzer loses v in the thread's lambda.
     const std::uint32_t primo = L_ + (v - (1U << livello)) * ampiezza;
     const std::size_t b = Inizio(primo), m = Inizio(primo + ampiezza / 2), e = Inizio(primo + ampiezza);
     const bool lungoX = std::int64_t{cella.x1} - cella.x0 >= std::int64_t{cella.y1} - cella.y0;

@@ -72,6 +72,8 @@ const Riga RIGHE[] = {
     // A NUL is an ordinary character: one token, judged as A1-H8.
     Mosse("NUL in un token", "A1-H8\0C1-A3 A1\0H8"s, "\n\n Le mosse valide sono: 2"),
     Mosse("file senza separatore finale", "D4-E5 D4-C3", "\n\n Le mosse valide sono: 2"),
+    // A file cut off inside its last move: four characters are no move.
+    Mosse("troncato dentro una mossa", "A1-H8 C1-A", "\n\n Le mosse valide sono: 1"),
 
     {"attraverso una pipe", {.argomenti = {"/dev/stdin"}, .ingresso = "A1-H8 A1-A1\nC1-A3"},
      {"\n\n Le mosse valide sono: 2"}, ZERO},

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -14,6 +16,48 @@
 #include "common.hpp"
 
 namespace oracolo {
+
+// Repeated "%d" conversions as the C library makes them: skip whitespace,
+// then strtoll in base 10. The values from the start of the text up to the
+// first conversion that gives none, and why that one gave none: Fine when
+// only whitespace was left, NonIntero when nothing could be converted,
+// FuoriIntervallo for a number outside 32 bits. dopo[k] is the position just
+// past value k.
+struct Interi {
+  std::vector<std::int32_t> valori;
+  std::vector<std::size_t> dopo;
+  Conversione fine = Conversione::Fine;
+};
+
+inline Interi LeggiInteri(std::string_view testo) {
+  // strtoll stops at a NUL as at any other character that is not a digit.
+  const std::string copia(testo);
+  Interi letti;
+  std::size_t pos = 0;
+  for (;;) {
+    while (pos < copia.size() && std::isspace(static_cast<unsigned char>(copia[pos])) != 0) ++pos;
+    if (pos == copia.size()) {
+      letti.fine = Conversione::Fine;
+      return letti;
+    }
+    const char* const inizio = copia.c_str() + pos;
+    char* fine = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(inizio, &fine, 10);
+    if (fine == inizio) {
+      letti.fine = Conversione::NonIntero;
+      return letti;
+    }
+    if (errno == ERANGE || v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max()) {
+      letti.fine = Conversione::FuoriIntervallo;
+      return letti;
+    }
+    pos = static_cast<std::size_t>(fine - copia.c_str());
+    letti.valori.push_back(static_cast<std::int32_t>(v));
+    letti.dopo.push_back(pos);
+  }
+}
 
 __extension__ typedef unsigned __int128 u128;
 __extension__ typedef __int128 i128;

@@ -58,8 +58,12 @@ const Caso CASI[] = {
     Difetto("conteggio zero", "0\n", messaggi::ConteggioMinoreDiUno("punti.txt")),
     Difetto("conteggio negativo", "-3\n0 0\n", messaggi::ConteggioMinoreDiUno("punti.txt")),
     Difetto("conteggio fuori intervallo", "2147483648\n0 0\n", messaggi::ConteggioFuoriIntervallo("punti.txt")),
+    // The count is the whole file: nothing is left for a single pair.
+    Difetto("solo il conteggio", "3", messaggi::PuntiMancanti("punti.txt", 3)),
     Difetto("coppie mancanti", "3\n0 0\n1 1\n", messaggi::PuntiMancanti("punti.txt", 3)),
     Difetto("coppia a meta", "2\n0 0\n3", messaggi::PuntiMancanti("punti.txt", 2)),
+    // A file cut off just after a sign: the sign begins no number.
+    Difetto("troncato dopo un segno", "2\n0 0\n3 -", messaggi::CoordinataNonIntera("punti.txt", 2)),
     // The count alone would ask for gigabytes: the file is too short to hold it.
     Difetto("conteggio enorme", "1000000000\n0 0\n1 1\n", messaggi::PuntiMancanti("punti.txt", 1000000000)),
     Difetto("coordinata decimale", "2\n0 0\n1.5 2\n", messaggi::CoordinataNonIntera("punti.txt", 2)),

@@ -33,4 +33,22 @@ TEST(OrveloMemoria, CalcolaPercorso) {
   EXPECT_EQ(distanza, CalcolaPercorso(x, y));
 }
 
+// Enough points that the index builds its subtrees on a second thread where
+// there is more than one core: a thread that cannot be had is no failure,
+// the same tree is built in the calling thread.
+TEST(OrveloMemoria, CalcolaPercorsoSuMoltiPunti) {
+  vint x, y;
+  for (int i = 0; i < 20000; ++i) {
+    x.push_back((i * 7919) % 1000);
+    y.push_back((i * 104729) % 997);
+  }
+  const double attesa = CalcolaPercorso(x, y);
+  double distanza = 0;
+  const auto esito = prova::OgniAllocazioneFallita([&] { return Punti{x, y}; },
+                                                   [&](Punti p) { distanza = CalcolaPercorso(std::move(p.x), std::move(p.y)); });
+  EXPECT_GT(esito.allocazioni, 0);
+  EXPECT_EQ(esito.messaggi, (std::set<std::string>{"Memoria insufficiente per allocare Visited!\n"}));
+  EXPECT_EQ(distanza, attesa);
+}
+
 }  // namespace

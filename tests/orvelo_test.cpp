@@ -29,6 +29,17 @@ TEST(OrveloMessaggi, TestiFissi) {
   EXPECT_EQ(messaggi::LINEA_COMANDO, "Linea di comando errata!\n");
 }
 
+// Without even an invocation name, the usage text still names the program.
+TEST(InterpretaLineaComando, SenzaArgv0) {
+  try {
+    (void)InterpretaLineaComando({});
+    ADD_FAILURE() << "accepted an empty command line";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.status(), EXIT_COMMANDLINE);
+    EXPECT_EQ(f.message(), std::string(messaggi::LINEA_COMANDO) + StampaIstruzioni("orvelo-sol"));
+  }
+}
+
 // Numbers that straddle a block edge, a number exactly one block long, and a
 // file that ends inside its last number.
 TEST(CaricaPunti, OgniDimensioneDiBlocco) {

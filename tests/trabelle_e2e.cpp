@@ -70,6 +70,8 @@ const Caso CASI[] = {
     Risultato("segno piu e zeri iniziali", "+5 010", "25 64 100", "(5,25) (10,100) "),
     Risultato("esadecimale", "0x10", "0 256", "(0,0) "),
     Risultato("segno senza cifre", "2 - 3", "4 9", "(2,4) "),
+    // A file cut off just after a sign: the list ends before it.
+    Risultato("troncato dopo un segno", "2 -", "4", "(2,4) "),
     Risultato("file vuoto", "", "0 1 4", ""),
     Risultato("file di spazi", " \n\t\r\n  ", "0 1 4", ""),
     Risultato("seconda lista vuota", "0 1 2", "", ""),

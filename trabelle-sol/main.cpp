@@ -2,7 +2,7 @@
 
 #include "trabelle-sol.hpp"
 
-int main(int argc, char* argv[]) {
+int main(int argc, char** argv) {
   return Esegui([&] {
     const NomiFile nomi = InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
     // The first list is read whole before the second file is opened.

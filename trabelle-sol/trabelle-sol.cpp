@@ -1,6 +1,7 @@
 #include "trabelle-sol.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -75,17 +76,17 @@ class Uscita {
 };
 
 // "(a,a*a) " into `pezzo`; returns its length.
-std::size_t FormattaCoppia(std::int32_t a, char (&pezzo)[COPPIA_MASSIMA]) {
+std::size_t FormattaCoppia(std::int32_t a, std::array<char, COPPIA_MASSIMA>& pezzo) {
   // Each conversion gets a fixed window wide enough for its type (11 and
   // 20 characters), so the bounds hold without looking at the values.
-  char* p = pezzo;
+  char* p = pezzo.data();
   *p++ = '(';
   p = std::to_chars(p, p + 12, a).ptr;
   *p++ = ',';
   p = std::to_chars(p, p + 21, std::int64_t{a} * a).ptr;
   *p++ = ')';
   *p++ = ' ';
-  return static_cast<std::size_t>(p - pezzo);
+  return static_cast<std::size_t>(p - pezzo.data());
 }
 
 }  // namespace
@@ -133,13 +134,13 @@ void StampaTrabelle(const vint& V1, const vint& V2, const Destinazione& scrivi, 
     if (const std::int32_t r = Radice(b); r >= 0) ++Conta[static_cast<std::size_t>(r)];
   }
   Uscita out(scrivi, capacita);
-  char pezzo[COPPIA_MASSIMA];
+  std::array<char, COPPIA_MASSIMA> pezzo{};
   for (const std::int32_t a : V1.values()) {
     const std::int64_t r = a < 0 ? -std::int64_t{a} : a;
     if (r > RADICE_MASSIMA) continue;
     const std::uint64_t volte = Conta[static_cast<std::size_t>(r)];
     if (volte == 0) continue;
-    out.Ripeti(std::string_view(pezzo, FormattaCoppia(a, pezzo)), volte);
+    out.Ripeti(std::string_view(pezzo.data(), FormattaCoppia(a, pezzo)), volte);
   }
   out.Svuota();
 }

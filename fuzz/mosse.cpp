@@ -1,0 +1,23 @@
+// The move file through the solution build's counter, checked against the
+// literal split-and-judge count. The first byte chooses the size of the
+// reads (1 to 127 bytes, or 4096 for 0) and, in its top bit, the scalar
+// scan instead of the vector one; blocks of 68 bytes or more let the vector
+// path run.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ingresso.hpp"
+#include "mirtalo-sol.hpp"
+#include "oracoli.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
+  const fuzz::Ingresso ingresso = fuzz::Dividi(dati, dimensione);
+  const std::size_t blocco = (ingresso.scelta & 0x7F) == 0 ? 4096 : ingresso.scelta & 0x7FU;
+  const Scansione scansione = (ingresso.scelta & 0x80) != 0 ? Scansione::Scalare : Scansione::Vettoriale;
+  const fuzz::File file(ingresso.testo, false);
+  Mossa M{};
+  const std::int64_t contate = ContaMosseValide(M, file.nome(), blocco, scansione);
+  fuzz::Verifica(contate == oracolo::ContaMosseValide(ingresso.testo), "ContaMosseValide diverso dal conteggio letterale");
+  return 0;
+}

@@ -1,0 +1,85 @@
+// The point file through the reader and the tour. The reader's outcome is
+// checked against repeated C library conversions, the tour against the
+// literal quadratic scan. The first byte chooses the size of the reads
+// (1 to 64 bytes, or 4096) and whether the file arrives through a pipe.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ingresso.hpp"
+#include "oracoli.hpp"
+#include "orvelo-sol.hpp"
+
+namespace {
+
+// The oracle's points get past this many only when a pipe brings a long
+// file; the quadratic scan would make such inputs slow to judge.
+constexpr std::size_t PUNTI_MASSIMI = 2000;
+
+// What the reader must make of the text: the points, or the failure that
+// the first conversion it cannot use calls for.
+struct Atteso {
+  Punti punti;
+  std::optional<Failure> errore;
+};
+
+Atteso Lettura(const std::string& nome, std::string_view testo, bool tubo) {
+  const oracolo::Interi letti = oracolo::LeggiInteri(testo);
+  if (letti.valori.empty()) {
+    return {{}, letti.fine == Conversione::FuoriIntervallo ? messaggi::ConteggioFuoriIntervallo(nome)
+                                                            : messaggi::ConteggioMancante(nome)};
+  }
+  const std::int32_t Num = letti.valori[0];
+  if (Num < 1) return {{}, messaggi::ConteggioMinoreDiUno(nome)};
+  const auto n = static_cast<std::size_t>(Num);
+  // A regular file too short for N pairs of at least four bytes each is
+  // refused before any pair is read.
+  if (!tubo && (testo.size() - letti.dopo[0]) / 4 < n) return {{}, messaggi::PuntiMancanti(nome, Num)};
+  if (letti.valori.size() - 1 >= 2 * n) {
+    Atteso a;
+    for (std::size_t k = 1; k <= n; ++k) {
+      a.punti.x.push_back(letti.valori[2 * k - 1]);
+      a.punti.y.push_back(letti.valori[2 * k]);
+    }
+    return a;
+  }
+  const auto punto = static_cast<std::int64_t>((letti.valori.size() - 1) / 2 + 1);
+  switch (letti.fine) {
+    case Conversione::Fine:
+    case Conversione::Valore:
+      break;
+    case Conversione::NonIntero:
+      return {{}, messaggi::CoordinataNonIntera(nome, punto)};
+    case Conversione::FuoriIntervallo:
+      return {{}, messaggi::CoordinataFuoriIntervallo(nome, punto)};
+  }
+  return {{}, messaggi::PuntiMancanti(nome, Num)};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
+  const fuzz::Ingresso ingresso = fuzz::Dividi(dati, dimensione);
+  const std::size_t blocco = (ingresso.scelta & 0x40) != 0 ? 4096 : (ingresso.scelta & 0x3F) + 1U;
+  const fuzz::File file(ingresso.testo, (ingresso.scelta & 0x80) != 0);
+  const Atteso atteso = Lettura(file.nome(), ingresso.testo, file.tubo());
+
+  Punti punti;
+  try {
+    punti = CaricaPunti(file.nome(), blocco);
+  } catch (const Failure& f) {
+    fuzz::Verifica(atteso.errore.has_value(), "CaricaPunti ha rifiutato un file valido: " + f.message());
+    fuzz::Verifica(f.status() == atteso.errore->status() && f.message() == atteso.errore->message(),
+                   "CaricaPunti: " + f.message() + " invece di " + atteso.errore->message());
+    return 0;
+  }
+  fuzz::Verifica(!atteso.errore.has_value(), "CaricaPunti ha accettato un file da rifiutare");
+  fuzz::Verifica(punti.x == atteso.punti.x && punti.y == atteso.punti.y, "CaricaPunti: punti diversi");
+  if (punti.x.size() > PUNTI_MASSIMI) return 0;
+
+  const auto ordine = oracolo::Percorso(punti.x, punti.y);
+  fuzz::Verifica(OrdinePercorso(punti.x, punti.y) == ordine, "OrdinePercorso diverso dalla scansione letterale");
+  const double lunghezza = oracolo::CalcolaPercorso(punti.x, punti.y);
+  fuzz::Verifica(CalcolaPercorso(punti.x, punti.y) == lunghezza, "CalcolaPercorso diverso dalla scansione letterale");
+  return 0;
+}

@@ -1,0 +1,60 @@
+// The shared frame in-process: how Esegui turns what a program throws into
+// standard error and a status, and how Alloca names a failed allocation.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common.hpp"
+
+namespace {
+
+struct CasoEsegui {
+  const char* nome;
+  void (*programma)();
+  std::string err;
+  int status;
+};
+
+void PrintTo(const CasoEsegui& c, std::ostream* os) { *os << c.nome; }
+
+const CasoEsegui CASI_ESEGUI[] = {
+    {"successo", [] {}, "", 0},
+    {"fallimento", [] { throw messaggi::Apertura("p.txt"); }, "Errore nell'apertura del file p.txt!\n", EXIT_FILEACCESS},
+    // An allocation that failed with no name of its own: the generic message, never a crash.
+    {"allocazione senza nome", [] { throw std::bad_alloc(); }, std::string(messaggi::MEMORIA), EXIT_MEMORY},
+    {"fallimento di memoria", [] { throw messaggi::Memoria("V"); }, "Memoria insufficiente per allocare V!\n",
+     EXIT_MEMORY},
+    // The move counter's own status for its command line passes through unchanged.
+    {"stato negativo", [] { throw Failure(-1, std::string(messaggi::LINEA_COMANDO)); },
+     std::string(messaggi::LINEA_COMANDO), -1},
+};
+
+class EseguiCasi : public testing::TestWithParam<CasoEsegui> {};
+
+TEST_P(EseguiCasi, MessaggioEStato) {
+  testing::internal::CaptureStderr();
+  const int status = Esegui(GetParam().programma);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), GetParam().err);
+  EXPECT_EQ(status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, EseguiCasi, testing::ValuesIn(CASI_ESEGUI));
+
+// A vector asked for more than it can ever hold throws length_error, not
+// bad_alloc: it is a failed allocation all the same.
+TEST(Alloca, ChiedereTroppoEMemoriaInsufficiente) {
+  try {
+    (void)Alloca("V", [] { return std::vector<std::int32_t>(std::numeric_limits<std::size_t>::max()); });
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.status(), EXIT_MEMORY);
+    EXPECT_EQ(f.message(), "Memoria insufficiente per allocare V!\n");
+  }
+}
+
+}  // namespace
