@@ -362,17 +362,19 @@ class Indice {
       }
     } else {
       for (std::size_t i = 0; i < n; ++i) {
-        k[i] = ChiaveDi(std::int64_t{p[i].x} - q.x, std::int64_t{p[i].y} - q.y);
-        minima = std::min(minima, k[i]);
+        const Chiave c = ChiaveDi(std::int64_t{p[i].x} - q.x, std::int64_t{p[i].y} - q.y);
+        k[i] = c;
+        minima = std::min(minima, c);
       }
     }
     if (minima > b.chiave) return;
     std::uint32_t numero = minima == b.chiave ? b.numero : VUOTO;
     std::size_t pos = b.posto.pos;
     for (std::size_t i = 0; i < n; ++i) {
-      const bool meglio = (k[i] == minima) & (I_[inizio + i] < numero);
-      numero = meglio ? I_[inizio + i] : numero;
-      pos = meglio ? inizio + i : pos;
+      if (k[i] == minima && I_[inizio + i] < numero) {
+        numero = I_[inizio + i];
+        pos = inizio + i;
+      }
     }
     if (numero != b.numero) b = {minima, numero, {foglia, pos}};
   }
