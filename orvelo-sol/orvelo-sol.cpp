@@ -159,9 +159,9 @@ class Indice {
 
   [[nodiscard]] Posto Trova(std::uint32_t numero) const {
     const auto pos = static_cast<std::size_t>(std::find(I_.begin(), I_.end(), numero) - I_.begin());
-    // Leaf j starts at floor(n j / L): start from the estimate and correct it.
+    // Leaf j starts at floor(n j / L), so floor(pos L / n) is never past the
+    // leaf that holds pos: start there and move on.
     auto f = static_cast<std::uint32_t>(L_ + (static_cast<std::uint64_t>(pos) << lg_) / n_);
-    while (Inizio(f) > pos) --f;
     while (Inizio(f + 1) <= pos) ++f;
     return {f, pos};
   }
@@ -505,6 +505,7 @@ double Distanza(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t 
 }
 
 std::vector<std::uint32_t> OrdinePercorso(vint x, vint y) {
+  if (x.empty()) return {};
   std::vector<std::uint32_t> ordine{1};
   Percorri(std::move(x), std::move(y), [&](std::uint32_t numero, Punto) { ordine.push_back(numero); });
   return ordine;

@@ -12,7 +12,8 @@
 
 #include "common.hpp"
 
-// Point k has the coordinates x[k], y[k], for k from 1 to x.size().
+// Point k has the coordinates x[k], y[k], for k from 1 to x.size(); both
+// vectors have the same length.
 struct Punti {
   vint x;
   vint y;
@@ -38,7 +39,7 @@ double Distanza(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t 
 // that their storage can serve the search.
 double CalcolaPercorso(vint x, vint y);
 
-// The point numbers in tour order, point 1 first.
+// The point numbers in tour order, point 1 first; none for no points.
 std::vector<std::uint32_t> OrdinePercorso(vint x, vint y);
 
 namespace messaggi {
