@@ -350,11 +350,11 @@ class Indice {
     Chiave minima = std::numeric_limits<Chiave>::max();
     const Scatola& s = nodi_[foglia].box;
     constexpr std::int64_t limite = std::int64_t{1} << 24;
+    // The two distances from q to a box's sides add up to its width, at
+    // least 0: when neither reaches 2^24, every difference from q to a point
+    // of the box lies within (-2^24, 2^24), and the keys are plain squares.
     if (std::max(std::int64_t{q.x} - s.x0, std::int64_t{s.x1} - q.x) < limite &&
-        std::max(std::int64_t{q.y} - s.y0, std::int64_t{s.y1} - q.y) < limite &&
-        std::min(std::int64_t{q.x} - s.x0, std::int64_t{s.x1} - q.x) > -limite &&
-        std::min(std::int64_t{q.y} - s.y0, std::int64_t{s.y1} - q.y) > -limite) {
-      // Every difference within the box is below 2^24: plain squares.
+        std::max(std::int64_t{q.y} - s.y0, std::int64_t{s.y1} - q.y) < limite) {
       for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t dx = std::int64_t{p[i].x} - q.x, dy = std::int64_t{p[i].y} - q.y;
         k[i] = static_cast<Chiave>(dx * dx + dy * dy);

@@ -1,0 +1,99 @@
+// The decimal integer conversion that every reader shares, against repeated
+// C library conversions, at every block size: numbers that straddle a block
+// edge, that end exactly at one, and numbers long enough to leave the short
+// path.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "common.hpp"
+#include "file_temporaneo.hpp"
+#include "oracoli.hpp"
+
+namespace {
+
+// Every conversion up to the one that stops the list, and where each ends.
+oracolo::Interi Leggi(const std::string& testo, std::size_t blocco) {
+  const prova::FileTemporaneo f(testo);
+  LettoreBlocchi in(f.nome(), blocco);
+  oracolo::Interi letti;
+  std::uint64_t consumati = 0;
+  for (;;) {
+    std::int32_t v = 0;
+    const Conversione c = LeggiIntero(in, v);
+    if (c != Conversione::Valore) {
+      letti.fine = c;
+      return letti;
+    }
+    consumati = testo.size() - *in.Rimanenti();
+    letti.valori.push_back(v);
+    letti.dopo.push_back(consumati);
+  }
+}
+
+void Confronta(const std::string& testo) {
+  const oracolo::Interi atteso = oracolo::LeggiInteri(testo);
+  for (const std::size_t blocco : {1, 2, 3, 5, 11, 12, 13, 17, 64, 4096}) {
+    SCOPED_TRACE(blocco);
+    const oracolo::Interi letti = Leggi(testo, blocco);
+    ASSERT_EQ(letti.valori, atteso.valori);
+    ASSERT_EQ(letti.dopo, atteso.dopo);
+    ASSERT_EQ(letti.fine, atteso.fine);
+  }
+}
+
+// Each row catches a fault of one path: the short path (at most ten digits
+// ending inside the block) or the general one. A file's first number always
+// takes the general path, since nothing has been read before it; the rows
+// that test the short path put another number first.
+TEST(LeggiIntero, CasiNoti) {
+  const std::string righe[] = {
+      "-2147483648 2147483647 0 -0 +0 +7",
+      "0 2147483648                        1",      // out of range on the short path
+      "0 -2147483649                       1",
+      "0 -2147483648 2147483647            1",      // the limits, in range
+      "2147483648                          1",      // out of range on the general path
+      "0 00000000000000000000000000000042 7",       // many leading zeros, in range
+      "0 99999999999999999999999999999999 7",       // many digits, out of range
+      "0 1234567890 12345678901 3",                // ten digits, then eleven
+      "4 9x 16",
+      "+5 010 0x10",
+      "- 5",
+      "5 -",
+      "7+8-9",
+      "  \t\n\v\f\r  ",
+      "",
+      "12 \x80 13",
+      std::string("12\0" "13", 5),
+  };
+  for (const std::string& riga : righe) {
+    SCOPED_TRACE(riga);
+    Confronta(riga);
+  }
+}
+
+// Texts of numbers of every length, signs, blanks of every kind and stray
+// characters, so that each path meets each kind of end.
+TEST(LeggiIntero, UgualeAlleConversioniDellaLibreriaC) {
+  for (std::uint32_t seme = 1; seme <= 150; ++seme) {
+    SCOPED_TRACE(seme);
+    std::mt19937 gen(seme);
+    std::uniform_int_distribution<int> dado(0, 99);
+    std::string testo;
+    const int pezzi = std::uniform_int_distribution<int>(0, 40)(gen);
+    for (int i = 0; i < pezzi; ++i) {
+      const int d = dado(gen);
+      if (d < 5) testo += "\t\n\v\f\r"[d];
+      testo += d < 50 ? " " : (d < 70 ? "  " : "\n");
+      if (d % 7 == 0) testo += '-';
+      if (d % 11 == 0) testo += '+';
+      const int cifre = std::uniform_int_distribution<int>(1, d < 90 ? 10 : 25)(gen);
+      for (int c = 0; c < cifre; ++c) testo += static_cast<char>('0' + std::uniform_int_distribution<int>(c == 0 && d < 80 ? 1 : 0, 9)(gen));
+    }
+    if (dado(gen) < 30) testo += "x 1 2";
+    Confronta(testo);
+  }
+}
+
+}  // namespace
