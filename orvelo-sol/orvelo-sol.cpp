@@ -96,9 +96,9 @@ struct Posto {
 };
 
 // A k-d tree over the points that are still to be visited, with leaves of a
-// few points. The points are kept in leaf order, as coordinate pairs beside a
-// parallel array of point numbers; the live points of a leaf come first, so
-// removing one is a swap with the leaf's last live point.
+// few points. The points are kept in leaf order, in the coordinate vectors
+// themselves beside a parallel array of point numbers; the live points of a
+// leaf come first, so removing one is a swap with the leaf's last live point.
 //
 // Every node keeps the bounding box of its points and the lowest number still
 // live in it. A search can skip a node that is empty, farther than the best
@@ -112,35 +112,33 @@ class Indice {
  public:
   static constexpr std::uint32_t FOGLIA = 32;  // the most points in a leaf
 
-  // Takes the coordinates over and gives their storage back once they are
-  // copied, before the tree itself is allocated: the peak stays near 16
-  // bytes per point.
-  Indice(vint x, vint y) : n_(x.size()) {
+  // Takes the coordinates over and orders them in place: besides them the
+  // tree needs only the numbers and the nodes, about 6 bytes per point.
+  Indice(vint x, vint y) : n_(x.size()), X_(std::move(x)), Y_(std::move(y)), x_(X_.values()), y_(Y_.values()) {
     while (static_cast<std::size_t>(L_) * FOGLIA < n_) {
       L_ *= 2;
       ++lg_;
     }
-    Alloca("Visited", [&] { P_.resize(n_); });
-    for (std::size_t i = 0; i < n_; ++i) P_[i] = {x[i + 1], y[i + 1]};
-    x.libera();
-    y.libera();
     Alloca("Visited", [&] {
       I_.resize(n_);
       nodi_.resize(2 * std::size_t{L_});
     });
     for (std::size_t i = 0; i < n_; ++i) I_[i] = static_cast<std::uint32_t>(i + 1);
 
-    Scatola tutto{P_[0].x, P_[0].x, P_[0].y, P_[0].y};
-    for (const Punto& p : P_) Allarga(tutto, p);
-    Costruisci(1, tutto, std::max(1U, std::thread::hardware_concurrency()));
+    Scatola tutto{x_[0], x_[0], y_[0], y_[0]};
+    for (std::size_t i = 0; i < n_; ++i) Allarga(tutto, At(i));
+    // Twice as many threads as the machine runs at once, rounded up to a
+    // power of two: the halving below then gives every thread an equal part,
+    // and a thread that finishes early leaves its core to another.
+    Costruisci(1, tutto, std::bit_ceil(2 * std::max(1U, std::thread::hardware_concurrency())));
 
     for (std::uint32_t f = L_; f < 2 * L_; ++f) {
       const std::size_t b = Inizio(f), e = Inizio(f + 1);
       Nodo& foglia = nodi_[f];
-      foglia.box = {P_[b].x, P_[b].x, P_[b].y, P_[b].y};
+      foglia.box = {x_[b], x_[b], y_[b], y_[b]};
       foglia.minimo = VUOTO;
       for (std::size_t i = b; i < e; ++i) {
-        Allarga(foglia.box, P_[i]);
+        Allarga(foglia.box, At(i));
         foglia.minimo = std::min(foglia.minimo, I_[i]);
       }
       foglia.vivi = static_cast<std::uint32_t>(e - b);
@@ -153,7 +151,7 @@ class Indice {
     }
   }
 
-  [[nodiscard]] const Punto& At(std::size_t pos) const { return P_[pos]; }
+  [[nodiscard]] Punto At(std::size_t pos) const { return {x_[pos], y_[pos]}; }
   [[nodiscard]] std::uint32_t Numero(std::size_t pos) const { return I_[pos]; }
   [[nodiscard]] std::size_t Dimensione() const { return n_; }
 
@@ -189,8 +187,7 @@ class Indice {
     const std::size_t b = Inizio(p.foglia);
     const std::size_t ultimo = b + foglia.vivi - 1;
     const std::uint32_t numero = I_[p.pos];
-    std::swap(P_[p.pos], P_[ultimo]);
-    std::swap(I_[p.pos], I_[ultimo]);
+    Scambia(p.pos, ultimo);
     --foglia.vivi;
     if (numero != foglia.minimo) return;
     std::uint32_t m = VUOTO;
@@ -236,11 +233,11 @@ class Indice {
     const bool lungoX = std::int64_t{cella.x1} - cella.x0 >= std::int64_t{cella.y1} - cella.y0;
     Scatola sinistra = cella, destra = cella;
     if (lungoX) {
-      Seleziona<&Punto::x>(b, m, e);
-      sinistra.x1 = destra.x0 = P_[m].x;
+      Seleziona(x_, b, m, e);
+      sinistra.x1 = destra.x0 = x_[m];
     } else {
-      Seleziona<&Punto::y>(b, m, e);
-      sinistra.y1 = destra.y0 = P_[m].y;
+      Seleziona(y_, b, m, e);
+      sinistra.y1 = destra.y0 = y_[m];
     }
     if (fili > 1 && e - b > (std::size_t{1} << 13)) {
       try {
@@ -256,19 +253,19 @@ class Indice {
   }
 
   void Scambia(std::size_t i, std::size_t j) {
-    std::swap(P_[i], P_[j]);
+    std::swap(x_[i], x_[j]);
+    std::swap(y_[i], y_[j]);
     std::swap(I_[i], I_[j]);
   }
 
   // Moves the points of [b, e) so that position m holds the point that an
-  // ordering by the coordinate C would put there, with none greater before it
+  // ordering by the coordinate c would put there, with none greater before it
   // and none smaller after. Samples come from a generator of its own, so that
   // no order of the input makes the selection slow in practice. A large range
   // is cut in one pass around two sampled values that bracket m's rank (most
   // of it then lies outside them); a small one around a median of three,
   // which splits runs of equal keys evenly.
-  template <std::int32_t Punto::*C>
-  void Seleziona(std::size_t b, std::size_t m, std::size_t e) {
+  void Seleziona(std::span<const std::int32_t> c, std::size_t b, std::size_t m, std::size_t e) {
     std::uint64_t stato = 0x9E3779B97F4A7C15ULL ^ (b * 0xBF58476D1CE4E5B9ULL) ^ e;
     const auto casuale = [&stato](std::size_t n) {
       stato ^= stato << 13;
@@ -281,7 +278,7 @@ class Indice {
       if (n > 4096) {
         constexpr std::size_t S = 256, G = 12;
         std::array<std::int32_t, S> campione{};
-        for (auto& c : campione) c = P_[b + casuale(n)].*C;
+        for (auto& v : campione) v = c[b + casuale(n)];
         std::sort(campione.begin(), campione.end());
         const std::size_t r = (m - b) * S / n;
         const std::int32_t basso = campione[r > G ? r - G : 0];
@@ -289,7 +286,7 @@ class Indice {
         // [b, lt) below basso, [lt, gt) between the two, [gt, e) above alto.
         std::size_t lt = b, i = b, gt = e;
         while (i < gt) {
-          const std::int32_t v = P_[i].*C;
+          const std::int32_t v = c[i];
           if (v < basso) {
             Scambia(lt++, i++);
           } else if (v > alto) {
@@ -314,14 +311,14 @@ class Indice {
         }
       }
       const std::size_t terzo = n / 3;
-      const std::int32_t a = P_[b + casuale(terzo)].*C;
-      const std::int32_t c = P_[b + terzo + casuale(terzo)].*C;
-      const std::int32_t d = P_[b + 2 * terzo + casuale(terzo)].*C;
-      const std::int32_t perno = std::max(std::min(a, c), std::min(std::max(a, c), d));
+      const std::int32_t u = c[b + casuale(terzo)];
+      const std::int32_t v = c[b + terzo + casuale(terzo)];
+      const std::int32_t w = c[b + 2 * terzo + casuale(terzo)];
+      const std::int32_t perno = std::max(std::min(u, v), std::min(std::max(u, v), w));
       std::size_t i = b, j = e - 1;
       for (;;) {
-        while (P_[i].*C < perno) ++i;
-        while (P_[j].*C > perno) --j;
+        while (c[i] < perno) ++i;
+        while (c[j] > perno) --j;
         if (i >= j) break;
         Scambia(i, j);
         ++i;
@@ -335,14 +332,15 @@ class Indice {
       }
     }
     for (std::size_t i = b + 1; i < e; ++i) {
-      for (std::size_t k = i; k > b && P_[k - 1].*C > P_[k].*C; --k) Scambia(k - 1, k);
+      for (std::size_t k = i; k > b && c[k - 1] > c[k]; --k) Scambia(k - 1, k);
     }
   }
 
   void Scandisci(std::uint32_t foglia, Punto q, Migliore& b) const {
     const std::size_t inizio = Inizio(foglia);
     const std::size_t n = nodi_[foglia].vivi;
-    const Punto* const p = P_.data() + inizio;
+    const std::int32_t* const px = x_.data() + inizio;
+    const std::int32_t* const py = y_.data() + inizio;
     // The keys first, then the winner among the nearest: a leaf seldom holds
     // anything nearer than the best so far, and branching on every point
     // would mispredict.
@@ -356,13 +354,13 @@ class Indice {
     if (std::max(std::int64_t{q.x} - s.x0, std::int64_t{s.x1} - q.x) < limite &&
         std::max(std::int64_t{q.y} - s.y0, std::int64_t{s.y1} - q.y) < limite) {
       for (std::size_t i = 0; i < n; ++i) {
-        const std::int64_t dx = std::int64_t{p[i].x} - q.x, dy = std::int64_t{p[i].y} - q.y;
+        const std::int64_t dx = std::int64_t{px[i]} - q.x, dy = std::int64_t{py[i]} - q.y;
         k[i] = static_cast<Chiave>(dx * dx + dy * dy);
         minima = std::min(minima, k[i]);
       }
     } else {
       for (std::size_t i = 0; i < n; ++i) {
-        const Chiave c = ChiaveDi(std::int64_t{p[i].x} - q.x, std::int64_t{p[i].y} - q.y);
+        const Chiave c = ChiaveDi(std::int64_t{px[i]} - q.x, std::int64_t{py[i]} - q.y);
         k[i] = c;
         minima = std::min(minima, c);
       }
@@ -414,7 +412,8 @@ class Indice {
   std::size_t n_;
   std::uint32_t L_ = 1;
   int lg_ = 0;
-  std::vector<Punto> P_;
+  vint X_, Y_;
+  std::span<std::int32_t> x_, y_;  // the values of X_ and Y_, from 0
   std::vector<std::uint32_t> I_;
   std::vector<Nodo> nodi_;
 };
