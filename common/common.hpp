@@ -137,33 +137,35 @@ class LettoreBlocchi {
   static constexpr std::size_t ALLINEAMENTO = 64;
 
   explicit LettoreBlocchi(std::string nome, std::size_t blocco = BLOCCO)
-      : nome_(std::move(nome)), fd_(::open(nome_.c_str(), O_RDONLY | O_CLOEXEC)) {
+      : nome_(std::move(nome)), fd_(::open(nome_.c_str(), O_RDONLY | O_CLOEXEC)), proprio_(true) {
     if (fd_ < 0) throw messaggi::Apertura(nome_);
     struct stat st {};
     if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) dimensione_ = static_cast<std::uint64_t>(st.st_size);
     try {
-      // The block starts on a cache line: the kernel copies into a buffer
-      // that is not 32-byte aligned several times more slowly.
-      const std::size_t n = std::max<std::size_t>(blocco, 1);
-      buffer_ = Alloca("il buffer di lettura", [&] { return std::vector<char>(n + ALLINEAMENTO - 1); });
-      void* inizio = buffer_.data();
-      std::size_t spazio = buffer_.size();
-      blocco_ = std::span<char>(static_cast<char*>(std::align(ALLINEAMENTO, n, inizio, spazio)), n);
+      Prepara(blocco);
     } catch (...) {
       ::close(fd_);
       throw;
     }
-    p = e = blocco_.data();
+  }
+
+  // The bytes [da, a) of the regular file that `file` reads, on a reader of
+  // their own: several of them can read one file from as many threads.
+  LettoreBlocchi(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t a, std::size_t blocco = BLOCCO)
+      : nome_(file.nome_), fd_(file.fd_), proprio_(false), letti_(da), fine_(a) {
+    Prepara(blocco);
   }
   LettoreBlocchi(const LettoreBlocchi&) = delete;
   LettoreBlocchi& operator=(const LettoreBlocchi&) = delete;
-  ~LettoreBlocchi() { ::close(fd_); }
+  ~LettoreBlocchi() {
+    if (proprio_) ::close(fd_);
+  }
 
   // Reads the next block; false at the end of the file. A read error (the
   // name of a directory, a failing device) is a failure, never an end.
   bool Ricarica() {
     for (;;) {
-      const ssize_t n = ::read(fd_, blocco_.data(), blocco_.size());
+      const ssize_t n = fine_ ? Leggi(*fine_) : ::read(fd_, blocco_.data(), blocco_.size());
       if (n > 0) {
         letti_ += static_cast<std::uint64_t>(n);
         p = blocco_.data();
@@ -181,9 +183,11 @@ class LettoreBlocchi {
   // For a regular file, the bytes not yet consumed from p on.
   [[nodiscard]] std::optional<std::uint64_t> Rimanenti() const {
     if (!dimensione_) return std::nullopt;
-    const std::uint64_t consumati = letti_ - static_cast<std::uint64_t>(e - p);
-    return *dimensione_ > consumati ? *dimensione_ - consumati : 0;
+    return *dimensione_ > Posizione() ? *dimensione_ - Posizione() : 0;
   }
+
+  // Where p is in the file.
+  [[nodiscard]] std::uint64_t Posizione() const { return letti_ - static_cast<std::uint64_t>(e - p); }
 
   [[nodiscard]] const std::string& nome() const { return nome_; }
 
@@ -191,10 +195,30 @@ class LettoreBlocchi {
   const char* e = nullptr;
 
  private:
+  void Prepara(std::size_t blocco) {
+    // The block starts on a cache line: the kernel copies into a buffer
+    // that is not 32-byte aligned several times more slowly.
+    const std::size_t n = std::max<std::size_t>(blocco, 1);
+    buffer_ = Alloca("il buffer di lettura", [&] { return std::vector<char>(n + ALLINEAMENTO - 1); });
+    void* inizio = buffer_.data();
+    std::size_t spazio = buffer_.size();
+    blocco_ = std::span<char>(static_cast<char*>(std::align(ALLINEAMENTO, n, inizio, spazio)), n);
+    p = e = blocco_.data();
+  }
+
+  // The next block of a range that ends at byte `a`.
+  ssize_t Leggi(std::uint64_t a) {
+    if (letti_ >= a) return 0;
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(blocco_.size(), a - letti_));
+    return ::pread(fd_, blocco_.data(), n, static_cast<off_t>(letti_));
+  }
+
   std::string nome_;
   int fd_;
+  bool proprio_;  // whether fd_ is this reader's to close
   std::optional<std::uint64_t> dimensione_;
-  std::uint64_t letti_ = 0;
+  std::uint64_t letti_ = 0;              // the offset of e in the file
+  std::optional<std::uint64_t> fine_;  // for a range, where it ends
   std::vector<char> buffer_;
   std::span<char> blocco_;  // the aligned part of buffer_ that reads fill
 };

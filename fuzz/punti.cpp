@@ -1,7 +1,8 @@
 // The point file through the reader and the tour. The reader's outcome is
 // checked against repeated C library conversions, the tour against the
 // literal quadratic scan. The first byte chooses the size of the reads
-// (1 to 64 bytes, or 4096) and whether the file arrives through a pipe.
+// (1 to 64 bytes, or 4096) and whether the file arrives through a pipe;
+// the length, the size of the parts that a regular file is read in.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -61,12 +62,14 @@ Atteso Lettura(const std::string& nome, std::string_view testo, bool tubo) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
   const fuzz::Ingresso ingresso = fuzz::Dividi(dati, dimensione);
   const std::size_t blocco = (ingresso.scelta & 0x40) != 0 ? 4096 : (ingresso.scelta & 0x3F) + 1U;
+  // A regular file longer than this after its count is read in parts.
+  const std::size_t parte = (ingresso.testo.size() * 7) % 61 + 1;
   const fuzz::File file(ingresso.testo, (ingresso.scelta & 0x80) != 0);
   const Atteso atteso = Lettura(file.nome(), ingresso.testo, file.tubo());
 
   Punti punti;
   try {
-    punti = CaricaPunti(file.nome(), blocco);
+    punti = CaricaPunti(file.nome(), blocco, parte);
   } catch (const Failure& f) {
     fuzz::Verifica(atteso.errore.has_value(), "CaricaPunti ha rifiutato un file valido: " + f.message());
     fuzz::Verifica(f.status() == atteso.errore->status() && f.message() == atteso.errore->message(),

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -56,21 +59,118 @@ inline Chiave ChiaveDi(std::int64_t dx, std::int64_t dy) {
   return ChiaveLenta(dx, dy);
 }
 
-// One coordinate of point `punto`; the end of the file before it means that
-// the file holds fewer than the declared points.
-std::int32_t LeggiCoordinata(LettoreBlocchi& in, std::int32_t Num, std::size_t punto) {
-  std::int32_t v = 0;
-  switch (LeggiIntero(in, v)) {
-    case Conversione::Valore:
-      return v;
-    case Conversione::Fine:
-      throw messaggi::PuntiMancanti(in.nome(), Num);
+// The coordinate numbered j from 0 (x of point 1, y of point 1, x of point
+// 2, ...), when its conversion is not a value: the failure that calls for.
+Failure CoordinataMancante(const std::string& nome, std::int32_t Num, std::size_t j, Conversione c) {
+  const auto punto = static_cast<std::int64_t>(j / 2 + 1);
+  switch (c) {
     case Conversione::FuoriIntervallo:
-      throw messaggi::CoordinataFuoriIntervallo(in.nome(), static_cast<std::int64_t>(punto));
+      return messaggi::CoordinataFuoriIntervallo(nome, punto);
     case Conversione::NonIntero:
+      return messaggi::CoordinataNonIntera(nome, punto);
+    case Conversione::Fine:
+    case Conversione::Valore:
       break;
   }
-  throw messaggi::CoordinataNonIntera(in.nome(), static_cast<std::int64_t>(punto));
+  return messaggi::PuntiMancanti(nome, Num);
+}
+
+// Coordinate j (numbered as for CoordinataMancante) read in sequence.
+std::int32_t LeggiCoordinata(LettoreBlocchi& in, std::int32_t Num, std::size_t j) {
+  std::int32_t v = 0;
+  const Conversione c = LeggiIntero(in, v);
+  if (c == Conversione::Valore) [[likely]] return v;
+  throw CoordinataMancante(in.nome(), Num, j, c);
+}
+
+// A stretch of a point file, read on a thread of its own: its values up to
+// the first conversion that is not one, and what that conversion was.
+struct Parte {
+  std::vector<std::int32_t> valori;
+  Conversione fine = Conversione::Fine;
+  std::exception_ptr errore;  // a read or allocation failure, for main
+};
+
+// The first blank at or after byte `da` of [da, a), or a. No conversion
+// spans a blank, so a file cut at blanks converts part by part just as it
+// does whole.
+std::uint64_t Taglio(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t a) {
+  LettoreBlocchi in(file, da, a, 4096);
+  for (;;) {
+    for (; in.p != in.e; ++in.p) {
+      if (Spazio(static_cast<unsigned char>(*in.p))) return in.Posizione();
+    }
+    if (!in.Ricarica()) return a;
+  }
+}
+
+// The 2n coordinates of a regular file from byte `inizio` to byte `fine`,
+// read in parts of about `parte` bytes on several threads. The parts are
+// handed out in file order, and none is started once those done hold all
+// the values or one has met a conversion that ends the reading: whatever
+// follows the points costs at most a part per thread.
+Punti CoordinateInParallelo(const LettoreBlocchi& file, std::int32_t Num, std::uint64_t inizio,
+                            std::uint64_t fine, std::size_t blocco, std::size_t parte) {
+  const auto n = static_cast<std::size_t>(Num);
+  const std::uint64_t quante = (fine - inizio + parte - 1) / parte;
+  auto parti = Alloca("*px", [&] { return std::vector<Parte>(static_cast<std::size_t>(quante)); });
+  std::atomic<std::size_t> prossima{0}, valori{0};
+  std::atomic<bool> finita{false};
+  const auto lavora = [&] {
+    for (;;) {
+      if (finita.load() || valori.load() >= 2 * n) return;
+      const std::size_t t = prossima.fetch_add(1);
+      if (t >= parti.size()) return;
+      Parte& p = parti[t];
+      try {
+        const std::uint64_t da = t == 0 ? inizio : Taglio(file, inizio + t * parte, fine);
+        const std::uint64_t a = t + 1 == parti.size() ? fine : Taglio(file, inizio + (t + 1) * parte, fine);
+        if (da < a) {
+          LettoreBlocchi in(file, da, a, blocco);
+          p.valori.reserve(std::min<std::uint64_t>(2 * n, (a - da) / 2 + 1));
+          for (std::int32_t v = 0;;) {
+            p.fine = LeggiIntero(in, v);
+            if (p.fine != Conversione::Valore) break;
+            p.valori.push_back(v);
+          }
+        }
+      } catch (...) {
+        p.errore = std::current_exception();
+      }
+      if (p.errore || p.fine != Conversione::Fine) finita.store(true);
+      valori.fetch_add(p.valori.size());
+    }
+  };
+  {
+    std::vector<std::jthread> fili;
+    const auto quanti = std::min<std::uint64_t>(quante, std::max(1U, std::thread::hardware_concurrency()));
+    try {
+      fili.reserve(static_cast<std::size_t>(quanti));
+      while (fili.size() + 1 < quanti) fili.emplace_back(lavora);
+    } catch (const std::exception&) {
+      // Fewer threads: the parts are shared among those there are.
+    }
+    lavora();
+  }
+
+  Punti punti;
+  punti.x = Alloca("*px", [&] { return vint(n); });
+  punti.y = Alloca("*pyfs", [&] { return vint(n); });
+  std::size_t j = 0;  // the coordinates stored
+  Conversione esito = Conversione::Fine;
+  for (Parte& p : parti) {
+    if (p.errore) Alloca("*px", [&] { std::rethrow_exception(p.errore); });
+    for (const std::int32_t v : p.valori) {
+      (j % 2 == 0 ? punti.x : punti.y)[j / 2 + 1] = v;
+      if (++j == 2 * n) return punti;
+    }
+    std::vector<std::int32_t>().swap(p.valori);
+    if (p.fine != Conversione::Fine) {
+      esito = p.fine;
+      break;
+    }
+  }
+  throw CoordinataMancante(file.nome(), Num, j, esito);
 }
 
 constexpr std::uint32_t VUOTO = std::numeric_limits<std::uint32_t>::max();
@@ -448,7 +548,7 @@ std::string InterpretaLineaComando(std::span<const char* const> argv) {
   return CopiaNome(argv[1], EXIT_COMMANDLINE);
 }
 
-Punti CaricaPunti(const std::string& NomeFile, std::size_t blocco) {
+Punti CaricaPunti(const std::string& NomeFile, std::size_t blocco, std::size_t parte) {
   LettoreBlocchi in(NomeFile, blocco);
   std::int32_t Num = 0;
   switch (LeggiIntero(in, Num)) {
@@ -473,12 +573,15 @@ Punti CaricaPunti(const std::string& NomeFile, std::size_t blocco) {
   // vectors take their final size at once. From a pipe they grow with the
   // pairs that actually arrive.
   Punti punti;
+  if (rimanenti && *rimanenti > parte) {
+    return CoordinateInParallelo(in, Num, in.Posizione(), in.Posizione() + *rimanenti, blocco, parte);
+  }
   if (rimanenti) {
     punti.x = Alloca("*px", [&] { return vint(n); });
     punti.y = Alloca("*pyfs", [&] { return vint(n); });
     for (std::size_t k = 1; k <= n; ++k) {
-      punti.x[k] = LeggiCoordinata(in, Num, k);
-      punti.y[k] = LeggiCoordinata(in, Num, k);
+      punti.x[k] = LeggiCoordinata(in, Num, 2 * k - 2);
+      punti.y[k] = LeggiCoordinata(in, Num, 2 * k - 1);
     }
     return punti;
   }
@@ -486,8 +589,8 @@ Punti CaricaPunti(const std::string& NomeFile, std::size_t blocco) {
   Alloca("*px", [&] { punti.x.reserve(riserva); });
   Alloca("*pyfs", [&] { punti.y.reserve(riserva); });
   for (std::size_t k = 1; k <= n; ++k) {
-    const std::int32_t cx = LeggiCoordinata(in, Num, k);
-    const std::int32_t cy = LeggiCoordinata(in, Num, k);
+    const std::int32_t cx = LeggiCoordinata(in, Num, 2 * k - 2);
+    const std::int32_t cy = LeggiCoordinata(in, Num, 2 * k - 1);
     Alloca("*px", [&] { punti.x.push_back(cx); });
     Alloca("*pyfs", [&] { punti.y.push_back(cy); });
   }

@@ -27,8 +27,12 @@ std::string InterpretaLineaComando(std::span<const char* const> argv);
 std::string StampaIstruzioni(std::string_view comando);
 
 // Reads the count N and then N pairs of coordinates; whatever follows the
-// N-th pair is not read. `blocco` is the size of the reads.
-Punti CaricaPunti(const std::string& NomeFile, std::size_t blocco = LettoreBlocchi::BLOCCO);
+// N-th pair is not read. `blocco` is the size of the reads. A regular file
+// longer than `parte` bytes after the count is read in parts of that size on
+// as many threads as the machine runs at once, with the same outcome.
+inline constexpr std::size_t PARTE = std::size_t{4} << 20;
+Punti CaricaPunti(const std::string& NomeFile, std::size_t blocco = LettoreBlocchi::BLOCCO,
+                  std::size_t parte = PARTE);
 
 // The Euclidean distance: the squared distance formed exactly, converted to
 // double, then square-rooted.

@@ -52,6 +52,49 @@ TEST(CaricaPunti, OgniDimensioneDiBlocco) {
   }
 }
 
+// What the reader makes of a file: its points, or the failure's text.
+std::string Esito(const std::string& nome, std::size_t blocco, std::size_t parte) {
+  try {
+    const Punti punti = CaricaPunti(nome, blocco, parte);
+    std::string testo;
+    for (std::size_t k = 1; k <= punti.x.size(); ++k) {
+      testo += std::to_string(punti.x[k]) + "," + std::to_string(punti.y[k]) + " ";
+    }
+    return testo;
+  } catch (const Failure& f) {
+    return std::to_string(f.status()) + " " + f.message();
+  }
+}
+
+// A file read in parts of a few bytes, cut at blanks, gives what it gives
+// read in one sequence: numbers glued by their signs, a bad coordinate or
+// the end of the file in any part, and anything after the last pair, which
+// is never an error.
+TEST(CaricaPunti, APartiComeInSequenza) {
+  for (std::uint32_t seme = 1; seme <= 300; ++seme) {
+    SCOPED_TRACE(seme);
+    std::mt19937 gen(seme);
+    const auto dado = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    const int punti = dado(1, 30);
+    std::string testo = std::to_string(punti + dado(-2, 2));
+    const int numeri = 2 * punti + dado(-3, 6);
+    for (int i = 0; i < numeri; ++i) {
+      const int d = dado(0, 99);
+      testo += d < 60 ? " " : (d < 75 ? "\n  " : (d < 85 ? "\t" : ""));
+      if (d % 5 == 0) testo += '-';
+      if (d == 7) testo += '+';
+      testo += d == 1 ? std::string("x") : d == 2 ? std::string("99999999999") : std::to_string(dado(0, 1 << 20));
+    }
+    if (dado(0, 1) == 1) testo += " garbage 1 2 3";
+    const prova::FileTemporaneo f(testo);
+    const std::string atteso = Esito(f.nome(), LettoreBlocchi::BLOCCO, std::size_t{1} << 30);
+    for (const std::size_t parte : {1, 2, 3, 5, 8, 13, 40}) {
+      SCOPED_TRACE(parte);
+      EXPECT_EQ(Esito(f.nome(), dado(0, 1) == 1 ? 3 : LettoreBlocchi::BLOCCO, parte), atteso);
+    }
+  }
+}
+
 TEST(CaricaPunti, NonLeggeOltreLUltimaCoppia) {
   const prova::FileTemporaneo f("1 4 5 99999999999999999999 garbage");
   const Punti punti = CaricaPunti(f.nome());
