@@ -217,7 +217,7 @@ class LettoreBlocchi {
   int fd_;
   bool proprio_;  // whether fd_ is this reader's to close
   std::optional<std::uint64_t> dimensione_;
-  std::uint64_t letti_ = 0;              // the offset of e in the file
+  std::uint64_t letti_ = 0;            // the offset of e in the file
   std::optional<std::uint64_t> fine_;  // for a range, where it ends
   std::vector<char> buffer_;
   std::span<char> blocco_;  // the aligned part of buffer_ that reads fill

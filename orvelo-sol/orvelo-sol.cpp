@@ -104,6 +104,22 @@ std::uint64_t Taglio(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t
   }
 }
 
+// Runs `lavora` on `quanti` threads, this one among them, and returns once
+// every one is done; when no more threads can be had, on those there are.
+template <class Lavoro>
+void SuPiuFili(std::uint64_t quanti, const Lavoro& lavora) {
+  // Its threads are joined when it goes, after this thread's share.
+  // cppcheck-suppress variableScope
+  std::vector<std::jthread> fili;
+  try {
+    fili.reserve(static_cast<std::size_t>(quanti));
+    while (fili.size() + 1 < quanti) fili.emplace_back(lavora);
+  } catch (const std::exception&) {
+    // Fewer threads share the same work.
+  }
+  lavora();
+}
+
 // The 2n coordinates of a regular file from byte `inizio` to byte `fine`,
 // read in parts of about `parte` bytes on several threads. The parts are
 // handed out in file order, and none is started once those done hold all
@@ -141,17 +157,7 @@ Punti CoordinateInParallelo(const LettoreBlocchi& file, std::int32_t Num, std::u
       valori.fetch_add(p.valori.size());
     }
   };
-  {
-    std::vector<std::jthread> fili;
-    const auto quanti = std::min<std::uint64_t>(quante, std::max(1U, std::thread::hardware_concurrency()));
-    try {
-      fili.reserve(static_cast<std::size_t>(quanti));
-      while (fili.size() + 1 < quanti) fili.emplace_back(lavora);
-    } catch (const std::exception&) {
-      // Fewer threads: the parts are shared among those there are.
-    }
-    lavora();
-  }
+  SuPiuFili(std::min<std::uint64_t>(quante, std::max(1U, std::thread::hardware_concurrency())), lavora);
 
   Punti punti;
   punti.x = Alloca("*px", [&] { return vint(n); });
