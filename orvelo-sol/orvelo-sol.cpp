@@ -237,24 +237,6 @@ class Indice {
     // power of two: the halving below then gives every thread an equal part,
     // and a thread that finishes early leaves its core to another.
     Costruisci(1, tutto, std::bit_ceil(2 * std::max(1U, std::thread::hardware_concurrency())));
-
-    for (std::uint32_t f = L_; f < 2 * L_; ++f) {
-      const std::size_t b = Inizio(f), e = Inizio(f + 1);
-      Nodo& foglia = nodi_[f];
-      foglia.box = {x_[b], x_[b], y_[b], y_[b]};
-      foglia.minimo = VUOTO;
-      for (std::size_t i = b; i < e; ++i) {
-        Allarga(foglia.box, At(i));
-        foglia.minimo = std::min(foglia.minimo, I_[i]);
-      }
-      foglia.vivi = static_cast<std::uint32_t>(e - b);
-    }
-    for (std::uint32_t v = L_ - 1; v >= 1; --v) {
-      const Scatola& a = nodi_[2 * v].box;
-      const Scatola& c = nodi_[2 * v + 1].box;
-      nodi_[v].box = {std::min(a.x0, c.x0), std::max(a.x1, c.x1), std::min(a.y0, c.y0), std::max(a.y1, c.y1)};
-      nodi_[v].minimo = std::min(nodi_[2 * v].minimo, nodi_[2 * v + 1].minimo);
-    }
   }
 
   [[nodiscard]] Punto At(std::size_t pos) const { return {x_[pos], y_[pos]}; }
@@ -329,8 +311,12 @@ class Indice {
   // Node v covers the leaves from its leftmost descendant on; `cella` bounds
   // its points and chooses the axis of the split. Independent subtrees are
   // built on up to `fili` threads; the result is the same on any number.
+  // A node's box and lowest number follow from its children's.
   void Costruisci(std::uint32_t v, Scatola cella, unsigned fili) {
-    if (v >= L_) return;
+    if (v >= L_) {
+      Foglia(v);
+      return;
+    }
     const int livello = std::bit_width(v) - 1;
     const std::uint32_t ampiezza = L_ >> livello;
     // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult): v >= 1 on every call, so livello >= 0; the analyzer loses v in the thread's lambda.
@@ -345,17 +331,37 @@ class Indice {
       Seleziona(y_, b, m, e);
       sinistra.y1 = destra.y0 = y_[m];
     }
+    bool fatto = false;
     if (fili > 1 && e - b > (std::size_t{1} << 13)) {
       try {
-        std::jthread altro([&, fili] { Costruisci(2 * v, sinistra, fili / 2); });
+        const std::jthread altro([&, fili] { Costruisci(2 * v, sinistra, fili / 2); });
         Costruisci(2 * v + 1, destra, fili - fili / 2);
-        return;
+        fatto = true;
       } catch (const std::exception&) {
         // No thread to be had: the same work in this one.
       }
     }
-    Costruisci(2 * v, sinistra, 1);
-    Costruisci(2 * v + 1, destra, 1);
+    if (!fatto) {
+      Costruisci(2 * v, sinistra, 1);
+      Costruisci(2 * v + 1, destra, 1);
+    }
+    const Scatola& a = nodi_[2 * v].box;
+    const Scatola& c = nodi_[2 * v + 1].box;
+    nodi_[v].box = {std::min(a.x0, c.x0), std::max(a.x1, c.x1), std::min(a.y0, c.y0), std::max(a.y1, c.y1)};
+    nodi_[v].minimo = std::min(nodi_[2 * v].minimo, nodi_[2 * v + 1].minimo);
+  }
+
+  // A leaf's box, lowest number and count, once its points are in place.
+  void Foglia(std::uint32_t f) {
+    const std::size_t b = Inizio(f), e = Inizio(f + 1);
+    Nodo& foglia = nodi_[f];
+    foglia.box = {x_[b], x_[b], y_[b], y_[b]};
+    foglia.minimo = VUOTO;
+    for (std::size_t i = b; i < e; ++i) {
+      Allarga(foglia.box, At(i));
+      foglia.minimo = std::min(foglia.minimo, I_[i]);
+    }
+    foglia.vivi = static_cast<std::uint32_t>(e - b);
   }
 
   void Scambia(std::size_t i, std::size_t j) {
