@@ -13,9 +13,12 @@
 
 namespace prova {
 
-// The k-th allocation from now on fails (k = 0 is the next one), once;
-// a negative k lets every allocation succeed.
+// The k-th allocation from now on, in any thread, fails (k = 0 is the next
+// one), once; a negative k lets every allocation succeed.
 void FallisciAllocazione(long k);
+
+// Whether the allocation that FallisciAllocazione chose has been made.
+bool AllocazioneFallita();
 
 // What each failed allocation became on its way to main.
 struct Fallimenti {
@@ -26,7 +29,9 @@ struct Fallimenti {
 // Runs f(prepara()) once for every allocation that f makes, with that
 // allocation failing; prepara itself always succeeds. Each failure must
 // arrive as a memory failure with status EXIT_MEMORY or as a bare
-// std::bad_alloc, which main reports as MEMORIA.
+// std::bad_alloc, which main reports as MEMORIA, unless f can do without
+// what it asked for (a thread of its own): then f carries on, and so does
+// the count.
 template <class Prepara, class F>
 Fallimenti OgniAllocazioneFallita(Prepara prepara, F f) {
   Fallimenti esito;
@@ -35,9 +40,12 @@ Fallimenti OgniAllocazioneFallita(Prepara prepara, F f) {
     FallisciAllocazione(k);
     try {
       f(std::move(dati));
+      const bool fallita = AllocazioneFallita();
       FallisciAllocazione(-1);
-      esito.allocazioni = k;
-      return esito;
+      if (!fallita) {
+        esito.allocazioni = k;
+        return esito;
+      }
     } catch (const Failure& errore) {
       FallisciAllocazione(-1);
       EXPECT_EQ(errore.status(), EXIT_MEMORY) << errore.message();

@@ -1,6 +1,9 @@
 // Every allocation of the tour-length program fails in turn.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "file_temporaneo.hpp"
 #include "memoria.hpp"
 #include "orvelo-sol.hpp"
@@ -17,6 +20,30 @@ TEST(OrveloMemoria, CaricaPunti) {
                                 "Memoria insufficiente per allocare il buffer di lettura!\n",
                                 std::string(messaggi::MEMORIA),
                             }));
+}
+
+// The same file read in parts of 16 bytes: a failure in the calling thread's
+// share, or in the parts' bookkeeping, arrives as the points' memory
+// failure or the read buffer's, never as another error or a wrong result.
+TEST(OrveloMemoria, CaricaPuntiAParti) {
+  std::string testo = "40\n";
+  for (int i = 0; i < 40; ++i) testo += std::to_string(i * 37 % 101) + " " + std::to_string(i) + "\n";
+  const prova::FileTemporaneo f(testo);
+  const Punti atteso = CaricaPunti(f.nome());
+  const auto esito = prova::OgniAllocazioneFallita([&] {
+    const Punti punti = CaricaPunti(f.nome(), LettoreBlocchi::BLOCCO, 16);
+    EXPECT_EQ(punti.x, atteso.x);
+    EXPECT_EQ(punti.y, atteso.y);
+  });
+  EXPECT_GT(esito.allocazioni, 0);
+  EXPECT_TRUE(esito.messaggi.contains("Memoria insufficiente per allocare *px!\n"));
+  const std::set<std::string> ammessi{
+      "Memoria insufficiente per allocare *px!\n",
+      "Memoria insufficiente per allocare *pyfs!\n",
+      "Memoria insufficiente per allocare il buffer di lettura!\n",
+      std::string(messaggi::MEMORIA),
+  };
+  for (const std::string& m : esito.messaggi) EXPECT_TRUE(ammessi.contains(m)) << m;
 }
 
 TEST(OrveloMemoria, CalcolaPercorso) {
