@@ -48,6 +48,12 @@ inline Chiave ChiaveDiPositivi(std::int64_t dx, std::int64_t dy) {
   return ChiaveLenta(dx, dy);
 }
 
+// The lesser and the greater by value: std::min and std::max work on
+// references, and the search's comparisons then become branches that the
+// processor mispredicts; these become conditional moves.
+constexpr std::int64_t Minore(std::int64_t a, std::int64_t b) { return b < a ? b : a; }
+constexpr std::int64_t Maggiore(std::int64_t a, std::int64_t b) { return b > a ? b : a; }
+
 inline Chiave ChiaveDi(std::int64_t dx, std::int64_t dy) {
   // Differences within (-2^24, 2^24) keep the square below 2^49: the common
   // case, tested with one comparison per difference.
@@ -261,8 +267,8 @@ class Indice {
       // Every point outside v lies on or beyond a side of v's box, since the
       // splits that separate it from v pass there.
       const Scatola& s = nodi_[v].box;
-      const std::int64_t margine = std::min(std::min(std::int64_t{q.x} - s.x0, std::int64_t{s.x1} - q.x),
-                                            std::min(std::int64_t{q.y} - s.y0, std::int64_t{s.y1} - q.y));
+      const std::int64_t margine = Minore(Minore(std::int64_t{q.x} - s.x0, std::int64_t{s.x1} - q.x),
+                                          Minore(std::int64_t{q.y} - s.y0, std::int64_t{s.y1} - q.y));
       if (v == 1 || ChiaveDiPositivi(margine, 0) > b.chiave) break;
       const std::uint32_t fratello = v ^ 1U;
       if (Utile(fratello, Limite(fratello, q), b)) Discendi(fratello, q, b);
@@ -492,8 +498,8 @@ class Indice {
   // The key of the nearest place that node v's box allows.
   [[nodiscard]] Chiave Limite(std::uint32_t v, Punto q) const {
     const Scatola& s = nodi_[v].box;
-    const std::int64_t dx = std::max(std::max(std::int64_t{s.x0} - q.x, std::int64_t{q.x} - s.x1), std::int64_t{0});
-    const std::int64_t dy = std::max(std::max(std::int64_t{s.y0} - q.y, std::int64_t{q.y} - s.y1), std::int64_t{0});
+    const std::int64_t dx = Maggiore(Maggiore(std::int64_t{s.x0} - q.x, std::int64_t{q.x} - s.x1), 0);
+    const std::int64_t dy = Maggiore(Maggiore(std::int64_t{s.y0} - q.y, std::int64_t{q.y} - s.y1), 0);
     return ChiaveDiPositivi(dx, dy);
   }
 
