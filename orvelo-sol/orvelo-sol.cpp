@@ -294,7 +294,36 @@ class Indice {
     }
   }
 
+  // Removes every live point that sits exactly at q, adding its number to
+  // `numeri`, in no particular order.
+  void Raccogli(Punto q, std::vector<std::uint32_t>& numeri) { Raccogli(1, q, numeri); }
+
  private:
+  void Raccogli(std::uint32_t v, Punto q, std::vector<std::uint32_t>& numeri) {
+    Nodo& nodo = nodi_[v];
+    const Scatola& s = nodo.box;
+    if (nodo.minimo == VUOTO || q.x < s.x0 || q.x > s.x1 || q.y < s.y0 || q.y > s.y1) return;
+    if (v < L_) {
+      Raccogli(2 * v, q, numeri);
+      Raccogli(2 * v + 1, q, numeri);
+      nodo.minimo = std::min(nodi_[2 * v].minimo, nodi_[2 * v + 1].minimo);
+      return;
+    }
+    const std::size_t b = Inizio(v);
+    std::size_t fine = b + nodo.vivi;
+    for (std::size_t i = b; i < fine;) {
+      if (x_[i] == q.x && y_[i] == q.y) {
+        Alloca("Visited", [&] { numeri.push_back(I_[i]); });
+        Scambia(i, --fine);
+      } else {
+        ++i;
+      }
+    }
+    nodo.vivi = static_cast<std::uint32_t>(fine - b);
+    nodo.minimo = VUOTO;
+    for (std::size_t i = b; i < fine; ++i) nodo.minimo = std::min(nodo.minimo, I_[i]);
+  }
+
   // The best point so far.
   struct Migliore {
     Chiave chiave = std::numeric_limits<Chiave>::max();
@@ -544,11 +573,26 @@ void Percorri(vint x, vint y, Visita visita) {
   Posto posto = indice.Trova(1);
   Punto q = indice.At(posto.pos);
   indice.Rimuovi(posto);
-  for (std::size_t cont = 1; cont < indice.Dimensione(); ++cont) {
+  std::vector<std::uint32_t> qui;  // the numbers of the live points at q
+  for (std::size_t cont = 1; cont < indice.Dimensione();) {
     posto = indice.Cerca(q, posto.foglia);
-    q = indice.At(posto.pos);
+    const Punto r = indice.At(posto.pos);
+    if (r.x == q.x && r.y == q.y) {
+      // Nothing is nearer than the points at q itself, and among them the
+      // lowest number comes first: the tour takes every one of them now, in
+      // number order, and goes on from q. The search starts again in the
+      // leaf of the first of them, whose box holds q.
+      qui.clear();
+      indice.Raccogli(q, qui);
+      std::sort(qui.begin(), qui.end());
+      for (const std::uint32_t numero : qui) visita(numero, q);
+      cont += qui.size();
+      continue;
+    }
+    q = r;
     visita(indice.Numero(posto.pos), q);
     indice.Rimuovi(posto);
+    ++cont;
   }
 }
 
