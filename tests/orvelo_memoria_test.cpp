@@ -60,6 +60,21 @@ TEST(OrveloMemoria, CalcolaPercorso) {
   EXPECT_EQ(distanza, CalcolaPercorso(x, y));
 }
 
+// Points that share places: the tour gathers each place's points at once.
+TEST(OrveloMemoria, CalcolaPercorsoConPuntiUguali) {
+  vint x, y;
+  for (int i = 0; i < 100; ++i) {
+    x.push_back(i % 3);
+    y.push_back(i % 2);
+  }
+  double distanza = 0;
+  const auto esito = prova::OgniAllocazioneFallita([&] { return Punti{x, y}; },
+                                                   [&](Punti p) { distanza = CalcolaPercorso(std::move(p.x), std::move(p.y)); });
+  EXPECT_GT(esito.allocazioni, 0);
+  EXPECT_EQ(esito.messaggi, (std::set<std::string>{"Memoria insufficiente per allocare Visited!\n"}));
+  EXPECT_EQ(distanza, CalcolaPercorso(x, y));
+}
+
 // Enough points that the index builds its subtrees on a second thread where
 // there is more than one core: a thread that cannot be had is no failure,
 // the same tree is built in the calling thread.
