@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,13 +33,39 @@ inline constexpr int EXIT_FILEACCESS = 2;
 inline constexpr int EXIT_MEMORY = 3;
 inline constexpr int EXIT_FILEFORMAT = 4;
 
+// An allocator that leaves an element it is given no value for as it finds
+// it: a vector sized for values that are about to be written then skips
+// writing zeros over all of them first.
+template <class T>
+struct SenzaZeri : std::allocator<T> {
+  SenzaZeri() = default;
+  template <class U>
+  explicit SenzaZeri(const SenzaZeri<U>& /*altro*/) noexcept {}
+
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+
 // A vector of 32-bit values numbered from 1: value k sits at index k and
 // element 0 is never a value, so a vector of n values holds n + 1 elements.
 class vint {
  public:
   vint() = default;
   // n values, all zero.
-  explicit vint(std::size_t n) : v_(n + 1) {}
+  explicit vint(std::size_t n) : v_(n + 1, 0) {}
+
+  // n values left unset, for a caller that writes every one of them.
+  static vint DaScrivere(std::size_t n) {
+    vint v;
+    v.v_.resize(n + 1);
+    return v;
+  }
 
   std::int32_t& operator[](std::size_t k) { return v_[k]; }
   std::int32_t operator[](std::size_t k) const { return v_[k]; }
@@ -52,7 +79,7 @@ class vint {
   }
   void reserve(std::size_t n) { v_.reserve(n + 1); }
   // Gives the storage back: the vector is empty afterwards.
-  void libera() noexcept { std::vector<std::int32_t>().swap(v_); }
+  void libera() noexcept { Valori().swap(v_); }
 
   // The values 1..n, in order.
   [[nodiscard]] std::span<std::int32_t> values() { return v_.empty() ? std::span<std::int32_t>() : std::span(v_).subspan(1); }
@@ -63,8 +90,9 @@ class vint {
   friend bool operator==(const vint& a, const vint& b) { return std::ranges::equal(a.values(), b.values()); }
 
  private:
+  using Valori = std::vector<std::int32_t, SenzaZeri<std::int32_t>>;
   // Empty until the first value, so that an empty vector allocates nothing.
-  std::vector<std::int32_t> v_;
+  Valori v_;
 };
 
 // A failure on its way to main: the exit status and the exact text that main

@@ -95,6 +95,7 @@ struct Parte {
   std::vector<std::int32_t> valori;
   Conversione fine = Conversione::Fine;
   std::exception_ptr errore;  // a read or allocation failure, for main
+  std::size_t primo = 0;      // the number of its first value among the coordinates
 };
 
 // The first blank at or after byte `da` of [da, a), or a. No conversion
@@ -163,26 +164,38 @@ Punti CoordinateInParallelo(const LettoreBlocchi& file, std::int32_t Num, std::u
       valori.fetch_add(p.valori.size());
     }
   };
-  SuPiuFili(std::min<std::uint64_t>(quante, std::max(1U, std::thread::hardware_concurrency())), lavora);
+  const auto fili = std::min<std::uint64_t>(quante, std::max(1U, std::thread::hardware_concurrency()));
+  SuPiuFili(fili, lavora);
 
-  Punti punti;
-  punti.x = Alloca("*px", [&] { return vint(n); });
-  punti.y = Alloca("*pyfs", [&] { return vint(n); });
-  std::size_t j = 0;  // the coordinates stored
-  Conversione esito = Conversione::Fine;
-  for (Parte& p : parti) {
+  // The parts in file order, up to the one that completes the coordinates
+  // or that ends the reading.
+  std::size_t j = 0;  // the coordinates found
+  std::size_t usate = 0;
+  while (j < 2 * n) {
+    if (usate == parti.size()) throw CoordinataMancante(file.nome(), Num, j, Conversione::Fine);
+    Parte& p = parti[usate++];
     if (p.errore) Alloca("*px", [&] { std::rethrow_exception(p.errore); });
-    for (const std::int32_t v : p.valori) {
-      (j % 2 == 0 ? punti.x : punti.y)[j / 2 + 1] = v;
-      if (++j == 2 * n) return punti;
-    }
-    std::vector<std::int32_t>().swap(p.valori);
-    if (p.fine != Conversione::Fine) {
-      esito = p.fine;
-      break;
-    }
+    p.primo = j;
+    j += std::min(p.valori.size(), 2 * n - j);
+    if (j < 2 * n && p.fine != Conversione::Fine) throw CoordinataMancante(file.nome(), Num, j, p.fine);
   }
-  throw CoordinataMancante(file.nome(), Num, j, esito);
+
+  // Every coordinate is written once, part by part on the threads.
+  Punti punti;
+  punti.x = Alloca("*px", [&] { return vint::DaScrivere(n); });
+  punti.y = Alloca("*pyfs", [&] { return vint::DaScrivere(n); });
+  std::atomic<std::size_t> copiata{0};
+  SuPiuFili(std::min<std::uint64_t>(fili, usate), [&] {
+    for (std::size_t t; (t = copiata.fetch_add(1)) < usate;) {
+      const Parte& p = parti[t];
+      const std::size_t quanti = std::min(p.valori.size(), 2 * n - p.primo);
+      for (std::size_t i = 0; i < quanti; ++i) {
+        const std::size_t c = p.primo + i;
+        (c % 2 == 0 ? punti.x : punti.y)[c / 2 + 1] = p.valori[i];
+      }
+    }
+  });
+  return punti;
 }
 
 constexpr std::uint32_t VUOTO = std::numeric_limits<std::uint32_t>::max();
@@ -231,18 +244,34 @@ class Indice {
       L_ *= 2;
       ++lg_;
     }
+    const unsigned core = std::max(1U, std::thread::hardware_concurrency());
+    // The numbers and the nodes are written before they are read: the build
+    // writes every node, and the numbers are filled in with the bounding box
+    // of all the points, a stretch on each thread.
     Alloca("Visited", [&] {
       I_.resize(n_);
       nodi_.resize(2 * std::size_t{L_});
     });
-    for (std::size_t i = 0; i < n_; ++i) I_[i] = static_cast<std::uint32_t>(i + 1);
-
-    Scatola tutto{x_[0], x_[0], y_[0], y_[0]};
-    for (std::size_t i = 0; i < n_; ++i) Allarga(tutto, At(i));
+    const std::size_t tratti = std::min<std::size_t>(core, n_ / 65536 + 1);
+    std::vector<Scatola> scatole = Alloca("Visited", [&] { return std::vector<Scatola>(tratti); });
+    std::atomic<std::size_t> prossimo{0};
+    SuPiuFili(tratti, [&] {
+      for (std::size_t t; (t = prossimo.fetch_add(1)) < tratti;) {
+        const std::size_t b = n_ * t / tratti, e = n_ * (t + 1) / tratti;
+        Scatola& s = scatole[t];
+        s = {x_[b], x_[b], y_[b], y_[b]};
+        for (std::size_t i = b; i < e; ++i) {
+          I_[i] = static_cast<std::uint32_t>(i + 1);
+          Allarga(s, At(i));
+        }
+      }
+    });
+    Scatola tutto = scatole[0];
+    for (const Scatola& s : scatole) tutto = Unione(tutto, s);
     // Twice as many threads as the machine runs at once, rounded up to a
     // power of two: the halving below then gives every thread an equal part,
     // and a thread that finishes early leaves its core to another.
-    Costruisci(1, tutto, std::bit_ceil(2 * std::max(1U, std::thread::hardware_concurrency())));
+    Costruisci(1, tutto, std::bit_ceil(2 * core));
   }
 
   [[nodiscard]] Punto At(std::size_t pos) const { return {x_[pos], y_[pos]}; }
@@ -331,6 +360,10 @@ class Indice {
     Posto posto{};
   };
 
+  static Scatola Unione(const Scatola& a, const Scatola& c) {
+    return {std::min(a.x0, c.x0), std::max(a.x1, c.x1), std::min(a.y0, c.y0), std::max(a.y1, c.y1)};
+  }
+
   static void Allarga(Scatola& s, Punto p) {
     s.x0 = std::min(s.x0, p.x);
     s.x1 = std::max(s.x1, p.x);
@@ -380,9 +413,7 @@ class Indice {
       Costruisci(2 * v, sinistra, 1);
       Costruisci(2 * v + 1, destra, 1);
     }
-    const Scatola& a = nodi_[2 * v].box;
-    const Scatola& c = nodi_[2 * v + 1].box;
-    nodi_[v].box = {std::min(a.x0, c.x0), std::max(a.x1, c.x1), std::min(a.y0, c.y0), std::max(a.y1, c.y1)};
+    nodi_[v].box = Unione(nodi_[2 * v].box, nodi_[2 * v + 1].box);
     nodi_[v].minimo = std::min(nodi_[2 * v].minimo, nodi_[2 * v + 1].minimo);
   }
 
@@ -561,8 +592,8 @@ class Indice {
   int lg_ = 0;
   vint X_, Y_;
   std::span<std::int32_t> x_, y_;  // the values of X_ and Y_, from 0
-  std::vector<std::uint32_t> I_;
-  std::vector<Nodo> nodi_;
+  std::vector<std::uint32_t, SenzaZeri<std::uint32_t>> I_;
+  std::vector<Nodo, SenzaZeri<Nodo>> nodi_;
 };
 
 // Calls visita(numero, punto) for every point after point 1, in tour order.
