@@ -430,6 +430,20 @@ class Indice {
     foglia.vivi = static_cast<std::uint32_t>(e - b);
   }
 
+  // Moves the points of [b, e) whose coordinate c is below `soglia` before
+  // the others, and returns where the others begin. Every point is swapped,
+  // with itself when it stays: the loop has no branch to mispredict on
+  // coordinates that fall on either side at random.
+  std::size_t Dividi(std::span<const std::int32_t> c, std::size_t b, std::size_t e, std::int32_t soglia) {
+    std::size_t j = b;
+    for (std::size_t i = b; i < e; ++i) {
+      const bool sotto = c[i] < soglia;
+      Scambia(i, j);
+      j += static_cast<std::size_t>(sotto);
+    }
+    return j;
+  }
+
   void Scambia(std::size_t i, std::size_t j) {
     std::swap(x_[i], x_[j]);
     std::swap(y_[i], y_[j]);
@@ -462,21 +476,12 @@ class Indice {
         const std::int32_t basso = campione[r > G ? r - G : 0];
         const std::int32_t alto = campione[std::min(S - 1, r + G)];
         // [b, lt) below basso, [lt, gt) between the two, [gt, e) above alto.
-        std::size_t lt = b, i = b, gt = e;
-        while (i < gt) {
-          const std::int32_t v = c[i];
-          if (v < basso) {
-            Scambia(lt++, i++);
-          } else if (v > alto) {
-            Scambia(i, --gt);
-          } else {
-            ++i;
-          }
-        }
+        const std::size_t lt = Dividi(c, b, e, basso);
         if (m < lt) {
           e = lt;
           continue;
         }
+        const std::size_t gt = alto == std::numeric_limits<std::int32_t>::max() ? e : Dividi(c, lt, e, alto + 1);
         if (m >= gt) {
           b = gt;
           continue;
