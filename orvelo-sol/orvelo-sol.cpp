@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <numeric>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -266,8 +267,7 @@ class Indice {
         }
       }
     });
-    Scatola tutto = scatole[0];
-    for (const Scatola& s : scatole) tutto = Unione(tutto, s);
+    const Scatola tutto = std::accumulate(scatole.begin(), scatole.end(), scatole[0], Unione);
     // Twice as many threads as the machine runs at once, rounded up to a
     // power of two: the halving below then gives every thread an equal part,
     // and a thread that finishes early leaves its core to another.
