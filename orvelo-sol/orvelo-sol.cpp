@@ -671,8 +671,9 @@ Punti CaricaPunti(const std::string& NomeFile, std::size_t blocco, std::size_t p
   // vectors take their final size at once. From a pipe they grow with the
   // pairs that actually arrive.
   Punti punti;
-  if (rimanenti && *rimanenti > parte) {
-    return CoordinateInParallelo(in, Num, in.Posizione(), in.Posizione() + *rimanenti, blocco, parte);
+  if (rimanenti && *rimanenti > std::max<std::size_t>(parte, 1)) {
+    return CoordinateInParallelo(in, Num, in.Posizione(), in.Posizione() + *rimanenti, blocco,
+                                 std::max<std::size_t>(parte, 1));
   }
   if (rimanenti) {
     punti.x = Alloca("*px", [&] { return vint(n); });

@@ -88,7 +88,7 @@ TEST(CaricaPunti, APartiComeInSequenza) {
     if (dado(0, 1) == 1) testo += " garbage 1 2 3";
     const prova::FileTemporaneo f(testo);
     const std::string atteso = Esito(f.nome(), LettoreBlocchi::BLOCCO, std::size_t{1} << 30);
-    for (const std::size_t parte : {1, 2, 3, 5, 8, 13, 40}) {
+    for (const std::size_t parte : {0, 1, 2, 3, 5, 8, 13, 40}) {
       SCOPED_TRACE(parte);
       EXPECT_EQ(Esito(f.nome(), dado(0, 1) == 1 ? 3 : LettoreBlocchi::BLOCCO, parte), atteso);
     }
