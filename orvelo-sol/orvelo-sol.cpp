@@ -128,6 +128,16 @@ void SuPiuFili(std::uint64_t quanti, const Lavoro& lavora) {
   lavora();
 }
 
+// Calls fai(t) once for every t in [0, quanti), on up to `fili` threads that
+// take the t in increasing order.
+template <class Fai>
+void OgniTratto(std::size_t quanti, std::uint64_t fili, const Fai& fai) {
+  std::atomic<std::size_t> prossimo{0};
+  SuPiuFili(std::min<std::uint64_t>(fili, quanti), [&] {
+    for (std::size_t t; (t = prossimo.fetch_add(1)) < quanti;) fai(t);
+  });
+}
+
 // The 2n coordinates of a regular file from byte `inizio` to byte `fine`,
 // read in parts of about `parte` bytes on several threads. The parts are
 // handed out in file order, and none is started once those done hold all
@@ -138,35 +148,30 @@ Punti CoordinateInParallelo(const LettoreBlocchi& file, std::int32_t Num, std::u
   const auto n = static_cast<std::size_t>(Num);
   const std::uint64_t quante = (fine - inizio + parte - 1) / parte;
   auto parti = Alloca("*px", [&] { return std::vector<Parte>(static_cast<std::size_t>(quante)); });
-  std::atomic<std::size_t> prossima{0}, valori{0};
+  std::atomic<std::size_t> valori{0};
   std::atomic<bool> finita{false};
-  const auto lavora = [&] {
-    for (;;) {
-      if (finita.load() || valori.load() >= 2 * n) return;
-      const std::size_t t = prossima.fetch_add(1);
-      if (t >= parti.size()) return;
-      Parte& p = parti[t];
-      try {
-        const std::uint64_t da = t == 0 ? inizio : Taglio(file, inizio + t * parte, fine);
-        const std::uint64_t a = t + 1 == parti.size() ? fine : Taglio(file, inizio + (t + 1) * parte, fine);
-        if (da < a) {
-          LettoreBlocchi in(file, da, a, blocco);
-          p.valori.reserve(std::min<std::uint64_t>(2 * n, (a - da) / 2 + 1));
-          for (std::int32_t v = 0;;) {
-            p.fine = LeggiIntero(in, v);
-            if (p.fine != Conversione::Valore) break;
-            p.valori.push_back(v);
-          }
-        }
-      } catch (...) {
-        p.errore = std::current_exception();
-      }
-      if (p.errore || p.fine != Conversione::Fine) finita.store(true);
-      valori.fetch_add(p.valori.size());
-    }
-  };
   const auto fili = std::min<std::uint64_t>(quante, std::max(1U, std::thread::hardware_concurrency()));
-  SuPiuFili(fili, lavora);
+  OgniTratto(parti.size(), fili, [&](std::size_t t) {
+    if (finita.load() || valori.load() >= 2 * n) return;
+    Parte& p = parti[t];
+    try {
+      const std::uint64_t da = t == 0 ? inizio : Taglio(file, inizio + t * parte, fine);
+      const std::uint64_t a = t + 1 == parti.size() ? fine : Taglio(file, inizio + (t + 1) * parte, fine);
+      if (da < a) {
+        LettoreBlocchi in(file, da, a, blocco);
+        p.valori.reserve(std::min<std::uint64_t>(2 * n, (a - da) / 2 + 1));
+        for (std::int32_t v = 0;;) {
+          p.fine = LeggiIntero(in, v);
+          if (p.fine != Conversione::Valore) break;
+          p.valori.push_back(v);
+        }
+      }
+    } catch (...) {
+      p.errore = std::current_exception();
+    }
+    if (p.errore || p.fine != Conversione::Fine) finita.store(true);
+    valori.fetch_add(p.valori.size());
+  });
 
   // The parts in file order, up to the one that completes the coordinates
   // or that ends the reading.
@@ -185,15 +190,12 @@ Punti CoordinateInParallelo(const LettoreBlocchi& file, std::int32_t Num, std::u
   Punti punti;
   punti.x = Alloca("*px", [&] { return vint::DaScrivere(n); });
   punti.y = Alloca("*pyfs", [&] { return vint::DaScrivere(n); });
-  std::atomic<std::size_t> copiata{0};
-  SuPiuFili(std::min<std::uint64_t>(fili, usate), [&] {
-    for (std::size_t t; (t = copiata.fetch_add(1)) < usate;) {
-      const Parte& p = parti[t];
-      const std::size_t quanti = std::min(p.valori.size(), 2 * n - p.primo);
-      for (std::size_t i = 0; i < quanti; ++i) {
-        const std::size_t c = p.primo + i;
-        (c % 2 == 0 ? punti.x : punti.y)[c / 2 + 1] = p.valori[i];
-      }
+  OgniTratto(usate, fili, [&](std::size_t t) {
+    const Parte& p = parti[t];
+    const std::size_t quanti = std::min(p.valori.size(), 2 * n - p.primo);
+    for (std::size_t i = 0; i < quanti; ++i) {
+      const std::size_t c = p.primo + i;
+      (c % 2 == 0 ? punti.x : punti.y)[c / 2 + 1] = p.valori[i];
     }
   });
   return punti;
@@ -255,16 +257,13 @@ class Indice {
     });
     const std::size_t tratti = std::min<std::size_t>(core, n_ / 65536 + 1);
     std::vector<Scatola> scatole = Alloca("Visited", [&] { return std::vector<Scatola>(tratti); });
-    std::atomic<std::size_t> prossimo{0};
-    SuPiuFili(tratti, [&] {
-      for (std::size_t t; (t = prossimo.fetch_add(1)) < tratti;) {
-        const std::size_t b = n_ * t / tratti, e = n_ * (t + 1) / tratti;
-        Scatola& s = scatole[t];
-        s = {x_[b], x_[b], y_[b], y_[b]};
-        for (std::size_t i = b; i < e; ++i) {
-          I_[i] = static_cast<std::uint32_t>(i + 1);
-          Allarga(s, At(i));
-        }
+    OgniTratto(tratti, tratti, [&](std::size_t t) {
+      const std::size_t b = n_ * t / tratti, e = n_ * (t + 1) / tratti;
+      Scatola& s = scatole[t];
+      s = {x_[b], x_[b], y_[b], y_[b]};
+      for (std::size_t i = b; i < e; ++i) {
+        I_[i] = static_cast<std::uint32_t>(i + 1);
+        Allarga(s, At(i));
       }
     });
     const Scatola tutto = std::accumulate(scatole.begin(), scatole.end(), scatole[0], Unione);
@@ -313,11 +312,9 @@ class Indice {
     Scambia(p.pos, ultimo);
     --foglia.vivi;
     if (numero != foglia.minimo) return;
-    std::uint32_t m = VUOTO;
-    for (std::size_t i = b; i < ultimo; ++i) m = std::min(m, I_[i]);
-    foglia.minimo = m;
+    foglia.minimo = Minimo(b, ultimo);
     for (std::uint32_t v = p.foglia / 2; v >= 1; v /= 2) {
-      const std::uint32_t nuovo = std::min(nodi_[2 * v].minimo, nodi_[2 * v + 1].minimo);
+      const std::uint32_t nuovo = MinimoDeiFigli(v);
       if (nuovo == nodi_[v].minimo) break;
       nodi_[v].minimo = nuovo;
     }
@@ -335,7 +332,7 @@ class Indice {
     if (v < L_) {
       Raccogli(2 * v, q, numeri);
       Raccogli(2 * v + 1, q, numeri);
-      nodo.minimo = std::min(nodi_[2 * v].minimo, nodi_[2 * v + 1].minimo);
+      nodo.minimo = MinimoDeiFigli(v);
       return;
     }
     const std::size_t b = Inizio(v);
@@ -349,8 +346,17 @@ class Indice {
       }
     }
     nodo.vivi = static_cast<std::uint32_t>(fine - b);
-    nodo.minimo = VUOTO;
-    for (std::size_t i = b; i < fine; ++i) nodo.minimo = std::min(nodo.minimo, I_[i]);
+    nodo.minimo = Minimo(b, fine);
+  }
+
+  // The lowest number at positions [b, e), VUOTO when there are none.
+  [[nodiscard]] std::uint32_t Minimo(std::size_t b, std::size_t e) const {
+    return std::accumulate(I_.begin() + static_cast<std::ptrdiff_t>(b), I_.begin() + static_cast<std::ptrdiff_t>(e),
+                           VUOTO, [](std::uint32_t a, std::uint32_t c) { return std::min(a, c); });
+  }
+
+  [[nodiscard]] std::uint32_t MinimoDeiFigli(std::uint32_t v) const {
+    return std::min(nodi_[2 * v].minimo, nodi_[2 * v + 1].minimo);
   }
 
   // The best point so far.
@@ -414,7 +420,7 @@ class Indice {
       Costruisci(2 * v + 1, destra, 1);
     }
     nodi_[v].box = Unione(nodi_[2 * v].box, nodi_[2 * v + 1].box);
-    nodi_[v].minimo = std::min(nodi_[2 * v].minimo, nodi_[2 * v + 1].minimo);
+    nodi_[v].minimo = MinimoDeiFigli(v);
   }
 
   // A leaf's box, lowest number and count, once its points are in place.
@@ -422,11 +428,8 @@ class Indice {
     const std::size_t b = Inizio(f), e = Inizio(f + 1);
     Nodo& foglia = nodi_[f];
     foglia.box = {x_[b], x_[b], y_[b], y_[b]};
-    foglia.minimo = VUOTO;
-    for (std::size_t i = b; i < e; ++i) {
-      Allarga(foglia.box, At(i));
-      foglia.minimo = std::min(foglia.minimo, I_[i]);
-    }
+    for (std::size_t i = b; i < e; ++i) Allarga(foglia.box, At(i));
+    foglia.minimo = Minimo(b, e);
     foglia.vivi = static_cast<std::uint32_t>(e - b);
   }
 
@@ -671,9 +674,9 @@ Punti CaricaPunti(const std::string& NomeFile, std::size_t blocco, std::size_t p
   // vectors take their final size at once. From a pipe they grow with the
   // pairs that actually arrive.
   Punti punti;
-  if (rimanenti && *rimanenti > std::max<std::size_t>(parte, 1)) {
-    return CoordinateInParallelo(in, Num, in.Posizione(), in.Posizione() + *rimanenti, blocco,
-                                 std::max<std::size_t>(parte, 1));
+  parte = std::max<std::size_t>(parte, 1);
+  if (rimanenti && *rimanenti > parte) {
+    return CoordinateInParallelo(in, Num, in.Posizione(), in.Posizione() + *rimanenti, blocco, parte);
   }
   if (rimanenti) {
     punti.x = Alloca("*px", [&] { return vint(n); });
