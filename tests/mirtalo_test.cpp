@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "file_temporaneo.hpp"
@@ -307,20 +308,20 @@ TEST(ContaMosseValide, UgualeAlConteggioLetterale) {
 }
 
 TEST(ContaMosseValide, FileCheNonSiPuoLeggere) {
-  Mossa M{};
-  try {
-    ContaMosseValide(M, "/nonesiste/mosse.txt");
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.status(), EXIT_FILEACCESS);
-    EXPECT_EQ(f.message(), messaggi::Apertura("/nonesiste/mosse.txt").message());
-  }
-  try {
-    ContaMosseValide(M, "/");
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.status(), EXIT_FILEACCESS);
-    EXPECT_EQ(f.message(), messaggi::Lettura("/").message());
+  const std::pair<std::string, Failure> casi[] = {
+      {"/nonesiste/mosse.txt", messaggi::Apertura("/nonesiste/mosse.txt")},
+      {"/", messaggi::Lettura("/")},
+  };
+  for (const auto& [nome, atteso] : casi) {
+    SCOPED_TRACE(nome);
+    Mossa M{};
+    try {
+      ContaMosseValide(M, nome);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.status(), EXIT_FILEACCESS);
+      EXPECT_EQ(f.message(), atteso.message());
+    }
   }
 }
 

@@ -46,51 +46,45 @@ TEST(OrveloMemoria, CaricaPuntiAParti) {
   for (const std::string& m : esito.messaggi) EXPECT_TRUE(ammessi.contains(m)) << m;
 }
 
-TEST(OrveloMemoria, CalcolaPercorso) {
-  vint x, y;
-  for (int i = 0; i < 100; ++i) {
-    x.push_back(i % 7);
-    y.push_back(i / 7);
+// The points (f(i), g(i)) for i from 0 to n - 1.
+template <class F, class G>
+Punti Genera(int n, F f, G g) {
+  Punti p;
+  for (int i = 0; i < n; ++i) {
+    p.x.push_back(f(i));
+    p.y.push_back(g(i));
   }
+  return p;
+}
+
+// Every allocation of the tour fails in turn: each arrives as the index's
+// memory failure, and the run without failures measures what the tour
+// measures when nothing fails.
+void OgniAllocazioneDelPercorso(const Punti& punti) {
+  const double attesa = CalcolaPercorso(punti.x, punti.y);
   double distanza = 0;
-  const auto esito = prova::OgniAllocazioneFallita([&] { return Punti{x, y}; },
-                                                   [&](Punti p) { distanza = CalcolaPercorso(std::move(p.x), std::move(p.y)); });
+  const auto esito = prova::OgniAllocazioneFallita(
+      [&] { return punti; }, [&](Punti p) { distanza = CalcolaPercorso(std::move(p.x), std::move(p.y)); });
   EXPECT_GT(esito.allocazioni, 0);
   EXPECT_EQ(esito.messaggi, (std::set<std::string>{"Memoria insufficiente per allocare Visited!\n"}));
-  EXPECT_EQ(distanza, CalcolaPercorso(x, y));
+  EXPECT_EQ(distanza, attesa);
+}
+
+TEST(OrveloMemoria, CalcolaPercorso) {
+  OgniAllocazioneDelPercorso(Genera(100, [](int i) { return i % 7; }, [](int i) { return i / 7; }));
 }
 
 // Points that share places: the tour gathers each place's points at once.
 TEST(OrveloMemoria, CalcolaPercorsoConPuntiUguali) {
-  vint x, y;
-  for (int i = 0; i < 100; ++i) {
-    x.push_back(i % 3);
-    y.push_back(i % 2);
-  }
-  double distanza = 0;
-  const auto esito = prova::OgniAllocazioneFallita([&] { return Punti{x, y}; },
-                                                   [&](Punti p) { distanza = CalcolaPercorso(std::move(p.x), std::move(p.y)); });
-  EXPECT_GT(esito.allocazioni, 0);
-  EXPECT_EQ(esito.messaggi, (std::set<std::string>{"Memoria insufficiente per allocare Visited!\n"}));
-  EXPECT_EQ(distanza, CalcolaPercorso(x, y));
+  OgniAllocazioneDelPercorso(Genera(100, [](int i) { return i % 3; }, [](int i) { return i % 2; }));
 }
 
 // Enough points that the index builds its subtrees on a second thread where
 // there is more than one core: a thread that cannot be had is no failure,
 // the same tree is built in the calling thread.
 TEST(OrveloMemoria, CalcolaPercorsoSuMoltiPunti) {
-  vint x, y;
-  for (int i = 0; i < 20000; ++i) {
-    x.push_back((i * 7919) % 1000);
-    y.push_back((i * 104729) % 997);
-  }
-  const double attesa = CalcolaPercorso(x, y);
-  double distanza = 0;
-  const auto esito = prova::OgniAllocazioneFallita([&] { return Punti{x, y}; },
-                                                   [&](Punti p) { distanza = CalcolaPercorso(std::move(p.x), std::move(p.y)); });
-  EXPECT_GT(esito.allocazioni, 0);
-  EXPECT_EQ(esito.messaggi, (std::set<std::string>{"Memoria insufficiente per allocare Visited!\n"}));
-  EXPECT_EQ(distanza, attesa);
+  OgniAllocazioneDelPercorso(
+      Genera(20000, [](int i) { return (i * 7919) % 1000; }, [](int i) { return (i * 104729) % 997; }));
 }
 
 }  // namespace
