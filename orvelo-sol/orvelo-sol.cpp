@@ -359,10 +359,12 @@ class Indice {
     return std::min(nodi_[2 * v].minimo, nodi_[2 * v + 1].minimo);
   }
 
-  // The best point so far.
+  // The best point so far, once chiave is not the greatest key. Its number
+  // is looked up only to break a tie: the numbers lie apart from the
+  // coordinates, and reading those of every leaf that improves on the best
+  // would cost a cache miss there.
   struct Migliore {
     Chiave chiave = std::numeric_limits<Chiave>::max();
-    std::uint32_t numero = VUOTO;
     Posto posto{};
   };
 
@@ -527,11 +529,14 @@ class Indice {
     const std::size_t n = nodi_[foglia].vivi;
     const std::int32_t* const px = x_.data() + inizio;
     const std::int32_t* const py = y_.data() + inizio;
-    // The keys first, then the winner among the nearest: a leaf seldom holds
-    // anything nearer than the best so far, and branching on every point
-    // would mispredict.
+    // The keys first, with the least and where it first occurs, then the
+    // winner: a leaf seldom holds anything nearer than the best so far, and
+    // branching on every point would mispredict. The numbers are read only
+    // when equally near points make them matter.
+    if (n == 0) return;
     std::array<Chiave, FOGLIA> k;
     Chiave minima = std::numeric_limits<Chiave>::max();
+    std::size_t primo = 0;  // where minima first occurs
     const Scatola& s = nodi_[foglia].box;
     constexpr std::int64_t limite = std::int64_t{1} << 24;
     // The two distances from q to a box's sides add up to its width, at
@@ -541,18 +546,26 @@ class Indice {
         std::max(std::int64_t{q.y} - s.y0, std::int64_t{s.y1} - q.y) < limite) {
       for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t dx = std::int64_t{px[i]} - q.x, dy = std::int64_t{py[i]} - q.y;
-        k[i] = static_cast<Chiave>(dx * dx + dy * dy);
-        minima = std::min(minima, k[i]);
+        const auto c = static_cast<Chiave>(dx * dx + dy * dy);
+        k[i] = c;
+        primo = c < minima ? i : primo;
+        minima = c < minima ? c : minima;
       }
     } else {
       for (std::size_t i = 0; i < n; ++i) {
         const Chiave c = ChiaveDi(std::int64_t{px[i]} - q.x, std::int64_t{py[i]} - q.y);
         k[i] = c;
-        minima = std::min(minima, c);
+        primo = c < minima ? i : primo;
+        minima = c < minima ? c : minima;
       }
     }
     if (minima > b.chiave) return;
-    std::uint32_t numero = minima == b.chiave ? b.numero : VUOTO;
+    if (minima < b.chiave && std::count(k.begin(), k.begin() + static_cast<std::ptrdiff_t>(n), minima) == 1) {
+      b = {minima, {foglia, inizio + primo}};
+      return;
+    }
+    // Equally near points: the lowest number among them and the best.
+    std::uint32_t numero = minima == b.chiave ? I_[b.posto.pos] : VUOTO;
     std::size_t pos = b.posto.pos;
     for (std::size_t i = 0; i < n; ++i) {
       if (k[i] == minima && I_[inizio + i] < numero) {
@@ -560,7 +573,7 @@ class Indice {
         pos = inizio + i;
       }
     }
-    if (numero != b.numero) b = {minima, numero, {foglia, pos}};
+    if (minima < b.chiave || pos != b.posto.pos) b = {minima, {foglia, pos}};
   }
 
   // The key of the nearest place that node v's box allows.
@@ -574,7 +587,7 @@ class Indice {
   // Whether node v, no nearer than `limite`, could hold a better point.
   [[nodiscard]] bool Utile(std::uint32_t v, Chiave limite, const Migliore& b) const {
     const std::uint32_t minimo = nodi_[v].minimo;
-    return minimo != VUOTO && (limite < b.chiave || (limite == b.chiave && minimo < b.numero));
+    return minimo != VUOTO && (limite < b.chiave || (limite == b.chiave && minimo < I_[b.posto.pos]));
   }
 
   // The nearer child first, by key then by lowest number, so that the
