@@ -401,10 +401,10 @@ class Indice {
     const bool lungoX = std::int64_t{cella.x1} - cella.x0 >= std::int64_t{cella.y1} - cella.y0;
     Scatola sinistra = cella, destra = cella;
     if (lungoX) {
-      Seleziona(x_, b, m, e);
+      Seleziona(x_, b, m, e, fili);
       sinistra.x1 = destra.x0 = x_[m];
     } else {
-      Seleziona(y_, b, m, e);
+      Seleziona(y_, b, m, e, fili);
       sinistra.y1 = destra.y0 = y_[m];
     }
     bool fatto = false;
@@ -449,6 +449,57 @@ class Indice {
     return j;
   }
 
+  // The same on up to `fili` threads, for a large range when there are
+  // threads to spare (it moves more points than one pass does): each of a
+  // fixed number of pieces is divided on its own, and then the points above
+  // the threshold that lie before the final cut change places with those
+  // below it that lie after, the k-th of the first with the k-th of the
+  // others. The pieces do not depend on the threads, nor does the outcome.
+  std::size_t Dividi(std::span<const std::int32_t> c, std::size_t b, std::size_t e, std::int32_t soglia,
+                     unsigned fili) {
+    constexpr std::size_t PEZZI = 64;
+    if (fili < 8 || e - b < (std::size_t{1} << 20)) return Dividi(c, b, e, soglia);
+    std::array<std::size_t, PEZZI + 1> inizio{};
+    for (std::size_t t = 0; t <= PEZZI; ++t) inizio[t] = b + (e - b) * t / PEZZI;
+    std::array<std::size_t, PEZZI> tagli{};
+    OgniTratto(PEZZI, fili, [&](std::size_t t) { tagli[t] = Dividi(c, inizio[t], inizio[t + 1], soglia); });
+    std::size_t confine = b;
+    for (std::size_t t = 0; t < PEZZI; ++t) confine += tagli[t] - inizio[t];
+
+    // The stretches out of place, in position order: of points above the
+    // threshold before the cut, and of points below it after.
+    struct Tratto {
+      std::size_t b, e;
+    };
+    std::array<Tratto, PEZZI> sopra{}, sotto{};
+    std::size_t nsopra = 0, nsotto = 0, fuori = 0;  // fuori: the points in sopra, as many as in sotto
+    for (std::size_t t = 0; t < PEZZI; ++t) {
+      if (tagli[t] < std::min(inizio[t + 1], confine)) {
+        sopra[nsopra++] = {tagli[t], std::min(inizio[t + 1], confine)};
+        fuori += sopra[nsopra - 1].e - sopra[nsopra - 1].b;
+      }
+      if (std::max(inizio[t], confine) < tagli[t]) sotto[nsotto++] = {std::max(inizio[t], confine), tagli[t]};
+    }
+    OgniTratto(PEZZI, fili, [&](std::size_t t) {
+      const std::size_t da = fuori * t / PEZZI, a = fuori * (t + 1) / PEZZI;
+      if (da == a) return;
+      // Where the point numbered da among the stretches lies, and in which.
+      const auto trova = [da](const std::array<Tratto, PEZZI>& tratti, std::size_t& k) {
+        std::size_t resto = da;
+        for (k = 0; resto >= tratti[k].e - tratti[k].b; ++k) resto -= tratti[k].e - tratti[k].b;
+        return tratti[k].b + resto;
+      };
+      std::size_t i = 0, j = 0;
+      std::size_t p = trova(sopra, i), q = trova(sotto, j);
+      for (std::size_t r = da; r < a; ++r) {
+        if (p == sopra[i].e) p = sopra[++i].b;
+        if (q == sotto[j].e) q = sotto[++j].b;
+        Scambia(p++, q++);
+      }
+    });
+    return confine;
+  }
+
   void Scambia(std::size_t i, std::size_t j) {
     std::swap(x_[i], x_[j]);
     std::swap(y_[i], y_[j]);
@@ -462,7 +513,7 @@ class Indice {
   // is cut in one pass around two sampled values that bracket m's rank (most
   // of it then lies outside them); a small one around a median of three,
   // which splits runs of equal keys evenly.
-  void Seleziona(std::span<const std::int32_t> c, std::size_t b, std::size_t m, std::size_t e) {
+  void Seleziona(std::span<const std::int32_t> c, std::size_t b, std::size_t m, std::size_t e, unsigned fili) {
     std::uint64_t stato = 0x9E3779B97F4A7C15ULL ^ (b * 0xBF58476D1CE4E5B9ULL) ^ e;
     const auto casuale = [&stato](std::size_t n) {
       stato ^= stato << 13;
@@ -481,12 +532,12 @@ class Indice {
         const std::int32_t basso = campione[r > G ? r - G : 0];
         const std::int32_t alto = campione[std::min(S - 1, r + G)];
         // [b, lt) below basso, [lt, gt) between the two, [gt, e) above alto.
-        const std::size_t lt = Dividi(c, b, e, basso);
+        const std::size_t lt = Dividi(c, b, e, basso, fili);
         if (m < lt) {
           e = lt;
           continue;
         }
-        const std::size_t gt = alto == std::numeric_limits<std::int32_t>::max() ? e : Dividi(c, lt, e, alto + 1);
+        const std::size_t gt = alto == std::numeric_limits<std::int32_t>::max() ? e : Dividi(c, lt, e, alto + 1, fili);
         if (m >= gt) {
           b = gt;
           continue;

@@ -2,9 +2,11 @@
 // distance, and the tour against the literal quadratic scan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,55 @@ TEST(CalcolaPercorso, UgualeAllaScansioneLetteraleSuInsiemiGrandi) {
     forma.genera(gen, 9000, x, y);
     ASSERT_EQ(OrdinePercorso(x, y), oracolo::Percorso(x, y));
   }
+}
+
+// The tour through points of a W x W square of integer places, found with a
+// grid of its places instead of the index. The tour takes every point of a
+// place at once, in number order, since they are nearer to each other than
+// to anything else; so each place is full or empty. The next place is sought
+// ring by ring around the current one: a place in ring r lies at least r
+// away, so the search ends when the next ring is beyond the best found.
+std::vector<std::uint32_t> PercorsoSuUnaGriglia(const vint& x, const vint& y, std::int32_t W) {
+  const auto posto = [W](std::int64_t a, std::int64_t b) { return static_cast<std::size_t>(a * W + b); };
+  std::vector<std::vector<std::uint32_t>> qui(static_cast<std::size_t>(W) * static_cast<std::size_t>(W));
+  for (std::size_t k = 1; k <= x.size(); ++k) qui[posto(x[k], y[k])].push_back(static_cast<std::uint32_t>(k));
+  std::vector<std::uint32_t> ordine;
+  std::int64_t cx = x[1], cy = y[1];
+  while (ordine.size() < x.size()) {
+    auto& numeri = qui[posto(cx, cy)];
+    ordine.insert(ordine.end(), numeri.begin(), numeri.end());
+    numeri.clear();
+    std::int64_t chiave = std::numeric_limits<std::int64_t>::max(), bx = 0, by = 0;
+    std::uint32_t numero = 0;
+    for (std::int64_t r = 1; r < 2 * W && r * r <= chiave; ++r) {
+      for (std::int64_t a = std::max<std::int64_t>(0, cx - r); a <= std::min<std::int64_t>(W - 1, cx + r); ++a) {
+        for (std::int64_t b = std::max<std::int64_t>(0, cy - r); b <= std::min<std::int64_t>(W - 1, cy + r); ++b) {
+          if (std::max(std::abs(a - cx), std::abs(b - cy)) != r) {
+            b = std::max(b, cy + r - 1);  // on to the ring's far side
+            continue;
+          }
+          const auto& la = qui[posto(a, b)];
+          const std::int64_t k = (a - cx) * (a - cx) + (b - cy) * (b - cy);
+          if (!la.empty() && (k < chiave || (k == chiave && la.front() < numero))) {
+            chiave = k, numero = la.front(), bx = a, by = b;
+          }
+        }
+      }
+    }
+    cx = bx, cy = by;
+  }
+  return ordine;
+}
+
+// More than a million points in a small square, so that the first split of
+// the index divides them on several threads, with many coincident points and
+// equal distances.
+TEST(OrdinePercorso, SuOltreUnMilioneDiPunti) {
+  constexpr std::int32_t W = 1024;
+  std::mt19937 gen(11);
+  vint x, y;
+  for (int i = 0; i < 1100000; ++i) x.push_back(Uniforme(gen, 0, W - 1)), y.push_back(Uniforme(gen, 0, W - 1));
+  EXPECT_EQ(OrdinePercorso(x, y), PercorsoSuUnaGriglia(x, y, W));
 }
 
 }  // namespace
