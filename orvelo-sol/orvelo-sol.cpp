@@ -158,13 +158,20 @@ Punti CoordinateInParallelo(const LettoreBlocchi& file, std::int32_t Num, std::u
       const std::uint64_t da = t == 0 ? inizio : Taglio(file, inizio + t * parte, fine);
       const std::uint64_t a = t + 1 == parti.size() ? fine : Taglio(file, inizio + (t + 1) * parte, fine);
       if (da < a) {
+        // Read into locals and stored once: neighbouring parts share cache
+        // lines, which writes on every value would pass back and forth
+        // between the threads.
         LettoreBlocchi in(file, da, a, blocco);
-        p.valori.reserve(std::min<std::uint64_t>(2 * n, (a - da) / 2 + 1));
+        std::vector<std::int32_t> letti;
+        letti.reserve(std::min<std::uint64_t>(2 * n, (a - da) / 2 + 1));
+        Conversione c = Conversione::Fine;
         for (std::int32_t v = 0;;) {
-          p.fine = LeggiIntero(in, v);
-          if (p.fine != Conversione::Valore) break;
-          p.valori.push_back(v);
+          c = LeggiIntero(in, v);
+          if (c != Conversione::Valore) break;
+          letti.push_back(v);
         }
+        p.valori = std::move(letti);
+        p.fine = c;
       }
     } catch (...) {
       p.errore = std::current_exception();
@@ -259,12 +266,15 @@ class Indice {
     std::vector<Scatola> scatole = Alloca("Visited", [&] { return std::vector<Scatola>(tratti); });
     OgniTratto(tratti, tratti, [&](std::size_t t) {
       const std::size_t b = n_ * t / tratti, e = n_ * (t + 1) / tratti;
-      Scatola& s = scatole[t];
-      s = {x_[b], x_[b], y_[b], y_[b]};
+      // A box of its own: the numbers may alias the coordinates, and a box
+      // in the shared vector would be written back on every point, in a
+      // cache line that the other threads write too.
+      Scatola s{x_[b], x_[b], y_[b], y_[b]};
       for (std::size_t i = b; i < e; ++i) {
         I_[i] = static_cast<std::uint32_t>(i + 1);
         Allarga(s, At(i));
       }
+      scatole[t] = s;
     });
     const Scatola tutto = std::accumulate(scatole.begin(), scatole.end(), scatole[0], Unione);
     // Twice as many threads as the machine runs at once, rounded up to a
