@@ -469,12 +469,11 @@ class Indice {
                      unsigned fili) {
     constexpr std::size_t PEZZI = 64;
     if (fili < 8 || e - b < (std::size_t{1} << 20)) return Dividi(c, b, e, soglia);
-    std::array<std::size_t, PEZZI + 1> inizio{};
-    for (std::size_t t = 0; t <= PEZZI; ++t) inizio[t] = b + (e - b) * t / PEZZI;
+    const auto inizio = [b, e](std::size_t t) { return b + (e - b) * t / PEZZI; };  // of piece t
     std::array<std::size_t, PEZZI> tagli{};
-    OgniTratto(PEZZI, fili, [&](std::size_t t) { tagli[t] = Dividi(c, inizio[t], inizio[t + 1], soglia); });
+    OgniTratto(PEZZI, fili, [&](std::size_t t) { tagli[t] = Dividi(c, inizio(t), inizio(t + 1), soglia); });
     std::size_t confine = b;
-    for (std::size_t t = 0; t < PEZZI; ++t) confine += tagli[t] - inizio[t];
+    for (std::size_t t = 0; t < PEZZI; ++t) confine += tagli[t] - inizio(t);
 
     // The stretches out of place, in position order: of points above the
     // threshold before the cut, and of points below it after.
@@ -484,11 +483,11 @@ class Indice {
     std::array<Tratto, PEZZI> sopra{}, sotto{};
     std::size_t nsopra = 0, nsotto = 0, fuori = 0;  // fuori: the points in sopra, as many as in sotto
     for (std::size_t t = 0; t < PEZZI; ++t) {
-      if (tagli[t] < std::min(inizio[t + 1], confine)) {
-        sopra[nsopra++] = {tagli[t], std::min(inizio[t + 1], confine)};
+      if (tagli[t] < std::min(inizio(t + 1), confine)) {
+        sopra[nsopra++] = {tagli[t], std::min(inizio(t + 1), confine)};
         fuori += sopra[nsopra - 1].e - sopra[nsopra - 1].b;
       }
-      if (std::max(inizio[t], confine) < tagli[t]) sotto[nsotto++] = {std::max(inizio[t], confine), tagli[t]};
+      if (std::max(inizio(t), confine) < tagli[t]) sotto[nsotto++] = {std::max(inizio(t), confine), tagli[t]};
     }
     OgniTratto(PEZZI, fili, [&](std::size_t t) {
       const std::size_t da = fuori * t / PEZZI, a = fuori * (t + 1) / PEZZI;
