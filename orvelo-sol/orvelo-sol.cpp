@@ -1,5 +1,7 @@
 #include "orvelo-sol.hpp"
 
+#include "fili.hpp"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -112,47 +114,21 @@ std::uint64_t Taglio(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t
   }
 }
 
-// Runs `lavora` on `quanti` threads, this one among them, and returns once
-// every one is done; when no more threads can be had, on those there are.
-template <class Lavoro>
-void SuPiuFili(std::uint64_t quanti, const Lavoro& lavora) {
-  // Its threads are joined when it goes, after this thread's share.
-  // cppcheck-suppress variableScope
-  std::vector<std::jthread> fili;
-  try {
-    fili.reserve(static_cast<std::size_t>(quanti));
-    while (fili.size() + 1 < quanti) fili.emplace_back(lavora);
-  } catch (const std::exception&) {
-    // Fewer threads share the same work.
-  }
-  lavora();
-}
-
-// Calls fai(t) once for every t in [0, quanti), on up to `fili` threads that
-// take the t in increasing order.
-template <class Fai>
-void OgniTratto(std::size_t quanti, std::uint64_t fili, const Fai& fai) {
-  std::atomic<std::size_t> prossimo{0};
-  SuPiuFili(std::min<std::uint64_t>(fili, quanti), [&] {
-    for (std::size_t t; (t = prossimo.fetch_add(1)) < quanti;) fai(t);
-  });
-}
-
 // The 2n coordinates of a regular file from byte `inizio` to byte `fine`,
 // read in parts of about `parte` bytes on several threads. The parts are
-// handed out in file order, and none is started once those done hold all
-// the values or one has met a conversion that ends the reading: whatever
-// follows the points costs at most a part per thread.
+// handed out in file order, and no more are handed out once those done hold
+// all the values or one has met a conversion that ends the reading: whatever
+// follows the points costs at most a part per thread. Every part handed out
+// is read, so the parts read are always the first ones, and among them
+// every part that the coordinates need.
 Punti CoordinateInParallelo(const LettoreBlocchi& file, std::int32_t Num, std::uint64_t inizio,
                             std::uint64_t fine, std::size_t blocco, std::size_t parte) {
   const auto n = static_cast<std::size_t>(Num);
   const std::uint64_t quante = (fine - inizio + parte - 1) / parte;
   auto parti = Alloca("*px", [&] { return std::vector<Parte>(static_cast<std::size_t>(quante)); });
   std::atomic<std::size_t> valori{0};
-  std::atomic<bool> finita{false};
   const auto fili = std::min<std::uint64_t>(quante, std::max(1U, std::thread::hardware_concurrency()));
-  OgniTratto(parti.size(), fili, [&](std::size_t t) {
-    if (finita.load() || valori.load() >= 2 * n) return;
+  OgniTrattoFinche(parti.size(), fili, [&](std::size_t t) {
     Parte& p = parti[t];
     try {
       const std::uint64_t da = t == 0 ? inizio : Taglio(file, inizio + t * parte, fine);
@@ -176,8 +152,8 @@ Punti CoordinateInParallelo(const LettoreBlocchi& file, std::int32_t Num, std::u
     } catch (...) {
       p.errore = std::current_exception();
     }
-    if (p.errore || p.fine != Conversione::Fine) finita.store(true);
-    valori.fetch_add(p.valori.size());
+    const std::size_t finora = valori.fetch_add(p.valori.size()) + p.valori.size();
+    return !p.errore && p.fine == Conversione::Fine && finora < 2 * n;
   });
 
   // The parts in file order, up to the one that completes the coordinates

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <limits>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_temporaneo.hpp"
+#include "fili.hpp"
 #include "oracoli.hpp"
 #include "orvelo-sol.hpp"
 
@@ -95,6 +100,34 @@ TEST(CaricaPunti, APartiComeInSequenza) {
       EXPECT_EQ(Esito(f.nome(), dado(0, 1) == 1 ? 3 : LettoreBlocchi::BLOCCO, parte), atteso);
     }
   }
+}
+
+// The parallel reader relies on this: a piece handed out is done even when
+// a later piece stops the handout first, so the pieces done are always the
+// first ones. Piece 0 is slow and piece 1 stops the handout at once.
+TEST(OgniTrattoFinche, IPezziFattiSonoSempreIPrimi) {
+  constexpr std::size_t quanti = 64;
+  for (const std::uint64_t fili : {1, 2, 8}) {
+    for (int prova = 0; prova < 20; ++prova) {
+      SCOPED_TRACE(testing::Message() << fili << " fili, prova " << prova);
+      std::array<std::atomic<int>, quanti> fatti{};
+      OgniTrattoFinche(quanti, fili, [&](std::size_t t) {
+        if (t == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        fatti[t].fetch_add(1);
+        return t != 1;
+      });
+      std::size_t k = 0;
+      while (k < quanti && fatti[k].load() == 1) ++k;
+      EXPECT_GE(k, 2U);
+      for (std::size_t t = k; t < quanti; ++t) EXPECT_EQ(fatti[t].load(), 0) << "piece " << t;
+      if (fili == 1) {
+        EXPECT_EQ(k, 2U);
+      }
+    }
+  }
+  std::array<std::atomic<int>, quanti> fatti{};
+  OgniTratto(quanti, 8, [&](std::size_t t) { fatti[t].fetch_add(1); });
+  for (std::size_t t = 0; t < quanti; ++t) EXPECT_EQ(fatti[t].load(), 1) << "piece " << t;
 }
 
 TEST(CaricaPunti, NonLeggeOltreLUltimaCoppia) {
