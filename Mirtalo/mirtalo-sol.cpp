@@ -1,5 +1,7 @@
 #include "mirtalo-sol.hpp"
 
+#include "lettore-blocchi.hpp"
+
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -92,9 +94,9 @@ const char* ContaAvx2(const char* q, const char*, bool&, std::int64_t&) { return
 
 // The reading position in the token stream, carried from one block to the
 // next: a token can start in one block and end several blocks later.
-class Lettura {
+class Conteggio {
  public:
-  explicit Lettura(Mossa& M) : M_(M) {}
+  explicit Conteggio(Mossa& M) : M_(M) {}
 
   void Blocco(const char* p, const char* e, bool vettoriale) {
     if (vettoriale) {
@@ -185,10 +187,10 @@ int ControllaMossa(const Mossa& M) {
 
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, std::size_t blocco, Scansione scansione) {
   LettoreBlocchi in(NomeFile, blocco);
-  Lettura lettura(M);
+  Conteggio conteggio(M);
   const bool vettoriale = scansione == Scansione::Vettoriale && Avx2Disponibile();
-  while (in.Ricarica()) lettura.Blocco(in.p, in.e, vettoriale);
-  return lettura.MosseValide();
+  while (in.Ricarica()) conteggio.Blocco(in.p, in.e, vettoriale);
+  return conteggio.MosseValide();
 }
 
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile) {

@@ -11,7 +11,8 @@
 
 #include "ingresso.hpp"
 #include "oracoli.hpp"
-#include "trabelle-sol.hpp"
+#include "coppie.hpp"
+#include "lettore-liste.hpp"
 
 namespace {
 

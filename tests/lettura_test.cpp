@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "common.hpp"
+#include "intero.hpp"
 #include "file_temporaneo.hpp"
 #include "oracoli.hpp"
 

@@ -35,7 +35,7 @@ TEST(InterpretaLineaComando, SoloUnArgomento) {
     SCOPED_TRACE(argv.size());
     const Failure f = FallimentoDi(argv);
     EXPECT_EQ(f.status(), -1);
-    EXPECT_EQ(f.message(), messaggi::LINEA_COMANDO);
+    EXPECT_EQ(f.message(), "Linea di comando errata!\n");
   }
   EXPECT_EQ(InterpretaLineaComando(std::vector<const char*>{"mirtalo", "mosse.txt"}), "mosse.txt");
 }
@@ -46,7 +46,7 @@ TEST(InterpretaLineaComando, NomeLungoRifiutatoNonTroncato) {
   EXPECT_EQ(InterpretaLineaComando(std::vector<const char*>{"mirtalo", limite.c_str()}), limite);
   const Failure f = FallimentoDi({"mirtalo", oltre.c_str()});
   EXPECT_EQ(f.status(), -1);
-  EXPECT_EQ(f.message(), messaggi::NomeTroppoLungo(-1).message());
+  EXPECT_EQ(f.message(), "Nome di file troppo lungo: al massimo 255 caratteri!\n");
 }
 
 TEST(Resoconto, SenzaACapoFinale) {
@@ -308,9 +308,9 @@ TEST(ContaMosseValide, UgualeAlConteggioLetterale) {
 }
 
 TEST(ContaMosseValide, FileCheNonSiPuoLeggere) {
-  const std::pair<std::string, Failure> casi[] = {
-      {"/nonesiste/mosse.txt", messaggi::Apertura("/nonesiste/mosse.txt")},
-      {"/", messaggi::Lettura("/")},
+  const std::pair<std::string, std::string> casi[] = {
+      {"/nonesiste/mosse.txt", "Errore nell'apertura del file /nonesiste/mosse.txt!\n"},
+      {"/", "Errore nella lettura del file /!\n"},
   };
   for (const auto& [nome, atteso] : casi) {
     SCOPED_TRACE(nome);
@@ -319,8 +319,8 @@ TEST(ContaMosseValide, FileCheNonSiPuoLeggere) {
       ContaMosseValide(M, nome);
       ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
-      EXPECT_EQ(f.status(), EXIT_FILEACCESS);
-      EXPECT_EQ(f.message(), atteso.message());
+      EXPECT_EQ(f.status(), 2);
+      EXPECT_EQ(f.message(), atteso);
     }
   }
 }

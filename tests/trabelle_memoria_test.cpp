@@ -6,7 +6,8 @@
 #include "file_temporaneo.hpp"
 #include "memoria.hpp"
 #include "oracoli.hpp"
-#include "trabelle-sol.hpp"
+#include "coppie.hpp"
+#include "lettore-liste.hpp"
 
 namespace {
 
