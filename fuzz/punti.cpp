@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ingresso.hpp"
-#include "oracoli.hpp"
 #include "lettore-punti.hpp"
+#include "oracoli.hpp"
 #include "percorso.hpp"
 
 namespace {
@@ -28,8 +28,9 @@ struct Atteso {
 Atteso Previsto(const std::string& nome, std::string_view testo, bool tubo) {
   const oracolo::Interi letti = oracolo::LeggiInteri(testo);
   if (letti.valori.empty()) {
-    return {{}, letti.fine == Conversione::FuoriIntervallo ? messaggi::ConteggioFuoriIntervallo(nome)
-                                                            : messaggi::ConteggioMancante(nome)};
+    return {{},
+            letti.fine == Conversione::FuoriIntervallo ? messaggi::ConteggioFuoriIntervallo(nome)
+                                                       : messaggi::ConteggioMancante(nome)};
   }
   const std::int32_t Num = letti.valori[0];
   if (Num < 1) return {{}, messaggi::ConteggioMinoreDiUno(nome)};

@@ -52,6 +52,7 @@ inline Chiave ChiaveDi(std::int64_t dx, std::int64_t dy) {
 
 // The same for differences known to be at least 0, as box distances are.
 inline Chiave ChiaveDiPositivi(std::int64_t dx, std::int64_t dy) {
-  if ((dx | dy) < (std::int64_t{1} << 24)) [[likely]] return static_cast<std::uint64_t>(dx * dx + dy * dy);
+  if ((dx | dy) < (std::int64_t{1} << 24)) [[likely]]
+    return static_cast<std::uint64_t>(dx * dx + dy * dy);
   return ChiaveLenta(dx, dy);
 }

@@ -31,7 +31,8 @@ Failure CoordinataMancante(const std::string& nome, std::int32_t Num, std::size_
 std::int32_t LeggiCoordinata(LettoreBlocchi& in, std::int32_t Num, std::size_t j) {
   std::int32_t v = 0;
   const Conversione c = LeggiIntero(in, v);
-  if (c == Conversione::Valore) [[likely]] return v;
+  if (c == Conversione::Valore) [[likely]]
+    return v;
   throw CoordinataMancante(in.nome(), Num, j, c);
 }
 
@@ -64,8 +65,8 @@ std::uint64_t Taglio(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t
 // whatever follows the points costs at most a part per thread. Every part
 // handed out is read, so the parts read are always the first ones, and among
 // them every part that the coordinates need.
-Punti CoordinateInParallelo(const LettoreBlocchi& file, std::int32_t Num, std::uint64_t inizio,
-                            std::uint64_t fine, unsigned fili, std::size_t blocco, std::size_t parte) {
+Punti CoordinateInParallelo(const LettoreBlocchi& file, std::int32_t Num, std::uint64_t inizio, std::uint64_t fine,
+                            unsigned fili, std::size_t blocco, std::size_t parte) {
   const auto n = static_cast<std::size_t>(Num);
   const std::uint64_t quante = (fine - inizio + parte - 1) / parte;
   auto parti = Alloca("*px", [&] { return std::vector<Parte>(static_cast<std::size_t>(quante)); });

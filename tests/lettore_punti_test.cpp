@@ -117,8 +117,7 @@ TEST(CaricaPunti, ConfiniTraLeParti) {
       {"difetto nell'ultima parte", FileDiPunti(40, 78, "-2147483649"),
        "4 Coordinata fuori dall'intervallo a 32 bit al punto 40 del file "},
       {"segno in fondo all'ultima parte", FileDiPunti(40, 79, "-"), "4 Coordinata non intera al punto 40 del file "},
-      {"file troppo corto", FileDiPunti(40).substr(0, 200) + "\n                               ",
-       "4 Il file "},
+      {"file troppo corto", FileDiPunti(40).substr(0, 200) + "\n                               ", "4 Il file "},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -36,7 +36,9 @@ const Atteso LINEA = {"", "Linea di comando errata!\n", 255};
 const Atteso SCRITTURA = Fallito("Errore nella scrittura dei risultati!\n", 2);
 const Atteso ZERO = {"\n\n Le mosse valide sono: 0"};
 
-Invocazione ConFile(const std::string& contenuto) { return {.argomenti = {"mosse.txt"}, .file = {{"mosse.txt", contenuto}}}; }
+Invocazione ConFile(const std::string& contenuto) {
+  return {.argomenti = {"mosse.txt"}, .file = {{"mosse.txt", contenuto}}};
+}
 
 // A readable move file: the exercise build prints 0 whatever it holds.
 Riga Mosse(std::string nome, const std::string& contenuto, std::string out) {
@@ -52,10 +54,14 @@ const Riga RIGHE[] = {
     {"file inesistente", {.argomenti = {"manca.txt"}}, Fallito("Errore nell'apertura del file manca.txt!\n", 2), ZERO},
     {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, Fallito("Errore nella lettura del file dir!\n", 2), ZERO},
     // A name one byte too long is refused, never cut down to the file below.
-    {"nome troppo lungo", {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "A1-H8"}}},
+    {"nome troppo lungo",
+     {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "A1-H8"}}},
      Fallito("Nome di file troppo lungo: al massimo 255 caratteri!\n", 255),
      Fallito("Nome di file troppo lungo: al massimo 255 caratteri!\n", 255)},
-    {"nome lungo al limite", {.argomenti = {LUNGO}, .file = {{LUNGO, "A1-H8"}}}, {"\n\n Le mosse valide sono: 1"}, ZERO},
+    {"nome lungo al limite",
+     {.argomenti = {LUNGO}, .file = {{LUNGO, "A1-H8"}}},
+     {"\n\n Le mosse valide sono: 1"},
+     ZERO},
 
     Mosse("tre mosse su una riga", "A1-H8 A1-A1 C1-A3", "\n\n Le mosse valide sono: 2"),
     Mosse("tre mosse su tre righe", "A1-H8\nA1-A1\nC1-A3\n", "\n\n Le mosse valide sono: 2"),
@@ -66,24 +72,37 @@ const Riga RIGHE[] = {
     Mosse("minuscole", "a1-b2\nh8-a1\n", "\n\n Le mosse valide sono: 1"),
     Mosse("caratteri in coda", "A1-H8! C1-A3+ A1-A1x", "\n\n Le mosse valide sono: 2"),
     // One token of 14 characters, judged as A1-A1: never split after nine.
-    Mosse("token oltre nove caratteri", "A1-A1abcdC1-A3 B2-A1" + std::string(5000, 'z'), "\n\n Le mosse valide sono: 1"),
+    Mosse("token oltre nove caratteri", "A1-A1abcdC1-A3 B2-A1" + std::string(5000, 'z'),
+          "\n\n Le mosse valide sono: 1"),
     Mosse("token corti", "A A1 A1- A1-H\nB2-A1", "\n\n Le mosse valide sono: 1"),
     Mosse("fuori scacchiera", "I1-H2 A0-B1 @0-H8", "\n\n Le mosse valide sono: 2"),
     // Signed bytes: 0xC0 to 0xC1 is columns -128 to -127, a move up; 0x7F to
     // 0x80 is 63 to -192, not a step of 1.
-    Mosse("byte alti", "\xC0" "1-\xC1" "2 \x7F" "1-\x80" "2 \xFF\xFF\xFF\xFF\xFF", "\n\n Le mosse valide sono: 1"),
+    Mosse("byte alti",
+          "\xC0"
+          "1-\xC1"
+          "2 \x7F"
+          "1-\x80"
+          "2 \xFF\xFF\xFF\xFF\xFF",
+          "\n\n Le mosse valide sono: 1"),
     // A NUL is an ordinary character: one token, judged as A1-H8.
     Mosse("NUL in un token", "A1-H8\0C1-A3 A1\0H8"s, "\n\n Le mosse valide sono: 2"),
     Mosse("file senza separatore finale", "D4-E5 D4-C3", "\n\n Le mosse valide sono: 2"),
     // A file cut off inside its last move: four characters are no move.
     Mosse("troncato dentro una mossa", "A1-H8 C1-A", "\n\n Le mosse valide sono: 1"),
 
-    {"attraverso una pipe", {.argomenti = {"/dev/stdin"}, .ingresso = "A1-H8 A1-A1\nC1-A3"},
-     {"\n\n Le mosse valide sono: 2"}, ZERO},
-    {"uscita su dispositivo pieno", {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = UscitaStandard::DispositivoPieno},
-     SCRITTURA, SCRITTURA},
-    {"uscita chiusa", {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = UscitaStandard::Chiusa},
-     SCRITTURA, SCRITTURA},
+    {"attraverso una pipe",
+     {.argomenti = {"/dev/stdin"}, .ingresso = "A1-H8 A1-A1\nC1-A3"},
+     {"\n\n Le mosse valide sono: 2"},
+     ZERO},
+    {"uscita su dispositivo pieno",
+     {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = UscitaStandard::DispositivoPieno},
+     SCRITTURA,
+     SCRITTURA},
+    {"uscita chiusa",
+     {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = UscitaStandard::Chiusa},
+     SCRITTURA,
+     SCRITTURA},
 };
 
 std::vector<Caso> Casi(Atteso Riga::*build) {

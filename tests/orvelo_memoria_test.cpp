@@ -5,8 +5,8 @@
 #include <string>
 
 #include "file_temporaneo.hpp"
-#include "memoria.hpp"
 #include "lettore-punti.hpp"
+#include "memoria.hpp"
 #include "percorso.hpp"
 
 namespace {
@@ -72,12 +72,16 @@ void OgniAllocazioneDelPercorso(const Punti& punti, unsigned fili) {
 }
 
 TEST(OrveloMemoria, CalcolaPercorso) {
-  OgniAllocazioneDelPercorso(Genera(100, [](int i) { return i % 7; }, [](int i) { return i / 7; }), 1);
+  OgniAllocazioneDelPercorso(Genera(
+                                 100, [](int i) { return i % 7; }, [](int i) { return i / 7; }),
+                             1);
 }
 
 // Points that share places: the tour gathers each place's points at once.
 TEST(OrveloMemoria, CalcolaPercorsoConPuntiUguali) {
-  OgniAllocazioneDelPercorso(Genera(100, [](int i) { return i % 3; }, [](int i) { return i % 2; }), 1);
+  OgniAllocazioneDelPercorso(Genera(
+                                 100, [](int i) { return i % 3; }, [](int i) { return i % 2; }),
+                             1);
 }
 
 // Enough points that the index builds its subtrees on other threads: a
@@ -85,7 +89,9 @@ TEST(OrveloMemoria, CalcolaPercorsoConPuntiUguali) {
 // calling thread.
 TEST(OrveloMemoria, CalcolaPercorsoSuMoltiPunti) {
   OgniAllocazioneDelPercorso(
-      Genera(20000, [](int i) { return (i * 7919) % 1000; }, [](int i) { return (i * 104729) % 997; }), 4);
+      Genera(
+          20000, [](int i) { return (i * 7919) % 1000; }, [](int i) { return (i * 104729) % 997; }),
+      4);
 }
 
 }  // namespace

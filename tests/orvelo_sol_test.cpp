@@ -41,8 +41,8 @@ TEST(Resoconto, TreDecimali) {
 // every size up to the largest double.
 TEST(Resoconto, ComePrintf) {
   std::mt19937_64 gen(5);
-  std::vector<double> lunghezze = {0.0005, 0.0015, 0.0025, 1e15 + 0.5, 4294967295.0 * 1.4142135623730951,
-                                   std::numeric_limits<double>::max()};
+  std::vector<double> lunghezze = {
+      0.0005, 0.0015, 0.0025, 1e15 + 0.5, 4294967295.0 * 1.4142135623730951, std::numeric_limits<double>::max()};
   for (int i = 0; i < 2000; ++i) {
     lunghezze.push_back(std::ldexp(std::uniform_real_distribution<double>(0.5, 1)(gen), i % 80 - 10));
   }

@@ -17,10 +17,10 @@ namespace prova {
 enum class UscitaStandard { Cattura, DispositivoPieno, Chiusa };
 
 struct Invocazione {
-  std::vector<std::string> argomenti;                       // argv[1], argv[2], ...
-  std::vector<std::pair<std::string, std::string>> file;    // made in the working directory
-  std::vector<std::string> cartelle;                        // directories made there too
-  std::optional<std::string> ingresso;                      // standard input, through a pipe
+  std::vector<std::string> argomenti;                     // argv[1], argv[2], ...
+  std::vector<std::pair<std::string, std::string>> file;  // made in the working directory
+  std::vector<std::string> cartelle;                      // directories made there too
+  std::optional<std::string> ingresso;                    // standard input, through a pipe
   UscitaStandard uscita = UscitaStandard::Cattura;
 };
 

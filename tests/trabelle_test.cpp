@@ -117,8 +117,8 @@ TEST(StampaTrabelle, CasiNoti) {
   EXPECT_EQ(Report(Vettore({2, 3}), Vettore({4, 9, 4}), BUFFER_SCRITTURA), "(2,4) (2,4) (3,9) ");
   EXPECT_EQ(Report(Vettore({}), Vettore({0}), BUFFER_SCRITTURA), "");
   EXPECT_EQ(Report(Vettore({0}), Vettore({}), BUFFER_SCRITTURA), "");
-  EXPECT_EQ(Report(Vettore({65536, 46341, std::numeric_limits<std::int32_t>::max()}),
-                   Vettore({0, -2147479015, 1}), BUFFER_SCRITTURA),
+  EXPECT_EQ(Report(Vettore({65536, 46341, std::numeric_limits<std::int32_t>::max()}), Vettore({0, -2147479015, 1}),
+                   BUFFER_SCRITTURA),
             "");
   EXPECT_EQ(Report(Vettore({-46340}), Vettore({2147395600}), 1), "(-46340,2147395600) ");
 }
@@ -149,7 +149,7 @@ TEST(StampaTrabelle, UgualeAlCicloAnnidato) {
     std::uniform_int_distribution<std::int32_t> base(-raggio, raggio);
     std::uniform_int_distribution<int> tipo(0, 4);
     std::uniform_int_distribution<std::int32_t> qualsiasi(std::numeric_limits<std::int32_t>::min(),
-                                                         std::numeric_limits<std::int32_t>::max());
+                                                          std::numeric_limits<std::int32_t>::max());
     vint V1, V2;
     for (int n = lunghezza(seme % 5 == 0 ? 3 : 200); n > 0; --n) V1.push_back(base(gen));
     for (int n = lunghezza(seme % 5 == 1 ? 3 : 200); n > 0; --n) {

@@ -33,8 +33,8 @@ class BufferScrittura {
  public:
   BufferScrittura(const Destinazione& scrivi, std::size_t capacita)
       : scrivi_(scrivi),
-        buffer_(Alloca("il buffer di scrittura",
-                       [&] { return std::vector<char>(std::max(capacita, COPPIA_MASSIMA)); })) {}
+        buffer_(
+            Alloca("il buffer di scrittura", [&] { return std::vector<char>(std::max(capacita, COPPIA_MASSIMA)); })) {}
 
   // `pezzo` `volte` times in a row. The copies are made by doubling what is
   // already in the buffer, and a buffer that holds nothing but copies goes
