@@ -21,6 +21,6 @@ std::string Resoconto(double Dist) {
   // Fixed notation with three decimals, exactly as "%.3f" prints it in the C
   // locale; room for the 309 digits of the largest double.
   std::array<char, 400> cifre{};
-  const auto fine = std::to_chars(cifre.data(), cifre.data() + cifre.size(), Dist, std::chars_format::fixed, 3).ptr;
+  char* const fine = std::to_chars(cifre.data(), cifre.data() + cifre.size(), Dist, std::chars_format::fixed, 3).ptr;
   return "Distanza percorsa: " + std::string(cifre.data(), fine) + "\n";
 }
