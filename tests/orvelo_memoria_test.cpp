@@ -61,37 +61,40 @@ Punti Genera(int n, F f, G g) {
 // Every allocation of the tour fails in turn: each arrives as the index's
 // memory failure, and the run without failures measures what the tour
 // measures when nothing fails.
-void OgniAllocazioneDelPercorso(const Punti& punti, unsigned fili) {
-  const double attesa = CalcolaPercorso(punti, fili);
-  double distanza = 0;
-  const auto esito = prova::OgniAllocazioneFallita([&] { return punti; },
-                                                   [&](Punti p) { distanza = CalcolaPercorso(std::move(p), fili); });
-  EXPECT_GT(esito.allocazioni, 0);
-  EXPECT_EQ(esito.messaggi, (std::set<std::string>{"Memoria insufficiente per allocare Visited!\n"}));
-  EXPECT_EQ(distanza, attesa);
-}
-
 TEST(OrveloMemoria, CalcolaPercorso) {
-  OgniAllocazioneDelPercorso(Genera(
-                                 100, [](int i) { return i % 7; }, [](int i) { return i / 7; }),
-                             1);
-}
-
-// Points that share places: the tour gathers each place's points at once.
-TEST(OrveloMemoria, CalcolaPercorsoConPuntiUguali) {
-  OgniAllocazioneDelPercorso(Genera(
-                                 100, [](int i) { return i % 3; }, [](int i) { return i % 2; }),
-                             1);
-}
-
-// Enough points that the index builds its subtrees on other threads: a
-// thread that cannot be had is no failure, the same tree is built in the
-// calling thread.
-TEST(OrveloMemoria, CalcolaPercorsoSuMoltiPunti) {
-  OgniAllocazioneDelPercorso(
-      Genera(
-          20000, [](int i) { return (i * 7919) % 1000; }, [](int i) { return (i * 104729) % 997; }),
-      4);
+  struct Caso {
+    const char* nome;
+    Punti punti;
+    unsigned fili;
+  };
+  const Caso casi[] = {
+      {"reticolo",
+       Genera(
+           100, [](int i) { return i % 7; }, [](int i) { return i / 7; }),
+       1},
+      // Points that share places: the tour gathers each place's points at once.
+      {"punti uguali",
+       Genera(
+           100, [](int i) { return i % 3; }, [](int i) { return i % 2; }),
+       1},
+      // Enough points that the index builds its subtrees on other threads: a
+      // thread that cannot be had is no failure, the same tree is built in
+      // the calling thread.
+      {"molti punti",
+       Genera(
+           20000, [](int i) { return (i * 7919) % 1000; }, [](int i) { return (i * 104729) % 997; }),
+       4},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const double attesa = CalcolaPercorso(c.punti, c.fili);
+    double distanza = 0;
+    const auto esito = prova::OgniAllocazioneFallita(
+        [&] { return c.punti; }, [&](Punti p) { distanza = CalcolaPercorso(std::move(p), c.fili); });
+    EXPECT_GT(esito.allocazioni, 0);
+    EXPECT_EQ(esito.messaggi, (std::set<std::string>{"Memoria insufficiente per allocare Visited!\n"}));
+    EXPECT_EQ(distanza, attesa);
+  }
 }
 
 }  // namespace
