@@ -24,12 +24,34 @@
 constexpr bool Spazio(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr bool Cifra(unsigned char c) { return c >= '0' && c <= '9'; }
 
+// Memory for the blocks of a LettoreBlocchi: its aligned part is what the
+// reads fill. The block starts on a cache line: the kernel copies into a
+// buffer that is not 32-byte aligned several times more slowly.
+class BufferLettura {
+ public:
+  static constexpr std::size_t ALLINEAMENTO = 64;
+
+  BufferLettura() = default;
+  explicit BufferLettura(std::size_t blocco) {
+    const std::size_t n = std::max<std::size_t>(blocco, 1);
+    memoria_ = Alloca("il buffer di lettura", [&] { return std::vector<char>(n + ALLINEAMENTO - 1); });
+    void* inizio = memoria_.data();
+    std::size_t spazio = memoria_.size();
+    blocco_ = std::span<char>(static_cast<char*>(std::align(ALLINEAMENTO, n, inizio, spazio)), n);
+  }
+
+  [[nodiscard]] std::span<char> blocco() const { return blocco_; }
+
+ private:
+  std::vector<char> memoria_;
+  std::span<char> blocco_;
+};
+
 // An input file read in blocks of a fixed size. The unread bytes of the
 // current block are [p, e); Ricarica replaces them with the next block.
 class LettoreBlocchi {
  public:
   static constexpr std::size_t BLOCCO = std::size_t{1} << 20;
-  static constexpr std::size_t ALLINEAMENTO = 64;
 
   explicit LettoreBlocchi(std::string nome, std::size_t blocco = BLOCCO)
       : nome_(std::move(nome)), fd_(::open(nome_.c_str(), O_RDONLY | O_CLOEXEC)), proprio_(true) {
@@ -37,18 +59,21 @@ class LettoreBlocchi {
     struct stat st {};
     if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) dimensione_ = static_cast<std::uint64_t>(st.st_size);
     try {
-      Prepara(blocco);
+      buffer_ = BufferLettura(blocco);
     } catch (...) {
       ::close(fd_);
       throw;
     }
+    blocco_ = buffer_.blocco();
+    p = e = blocco_.data();
   }
 
   // The bytes [da, a) of the regular file that `file` reads, on a reader of
-  // their own: several of them can read one file from as many threads.
-  LettoreBlocchi(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t a, std::size_t blocco = BLOCCO)
-      : nome_(file.nome_), fd_(file.fd_), proprio_(false), letti_(da), fine_(a) {
-    Prepara(blocco);
+  // their own that fills `blocco`, memory the caller owns: several of them
+  // can read one file from as many threads, and allocate nothing.
+  LettoreBlocchi(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t a, std::span<char> blocco)
+      : nome_(), fd_(file.fd_), proprio_(false), letti_(da), fine_(a), blocco_(blocco) {
+    p = e = blocco_.data();
   }
   LettoreBlocchi(const LettoreBlocchi&) = delete;
   LettoreBlocchi& operator=(const LettoreBlocchi&) = delete;
@@ -57,7 +82,8 @@ class LettoreBlocchi {
   }
 
   // Reads the next block; false at the end of the file. A read error (the
-  // name of a directory, a failing device) is a failure, never an end.
+  // name of a directory, a failing device) is a failure, never an end; a
+  // reader of a range, which has no name to give, marks it instead and ends.
   bool Ricarica() {
     for (;;) {
       const ssize_t n = fine_ ? Leggi(*fine_) : ::read(fd_, blocco_.data(), blocco_.size());
@@ -67,13 +93,19 @@ class LettoreBlocchi {
         e = p + n;
         return true;
       }
-      if (n == 0) {
-        p = e = blocco_.data();
+      p = e = blocco_.data();
+      if (n == 0) return false;
+      if (errno == EINTR) continue;
+      if (!proprio_) {
+        errore_ = true;
         return false;
       }
-      if (errno != EINTR) throw messaggi::Lettura(nome_);
+      throw messaggi::Lettura(nome_);
     }
   }
+
+  // Whether a reader of a range met a read error.
+  [[nodiscard]] bool Errore() const { return errore_; }
 
   // For a regular file, the bytes not yet consumed from p on.
   [[nodiscard]] std::optional<std::uint64_t> Rimanenti() const {
@@ -90,17 +122,6 @@ class LettoreBlocchi {
   const char* e = nullptr;
 
  private:
-  void Prepara(std::size_t blocco) {
-    // The block starts on a cache line: the kernel copies into a buffer
-    // that is not 32-byte aligned several times more slowly.
-    const std::size_t n = std::max<std::size_t>(blocco, 1);
-    buffer_ = Alloca("il buffer di lettura", [&] { return std::vector<char>(n + ALLINEAMENTO - 1); });
-    void* inizio = buffer_.data();
-    std::size_t spazio = buffer_.size();
-    blocco_ = std::span<char>(static_cast<char*>(std::align(ALLINEAMENTO, n, inizio, spazio)), n);
-    p = e = blocco_.data();
-  }
-
   // The next block of a range that ends at byte `a`.
   ssize_t Leggi(std::uint64_t a) {
     if (letti_ >= a) return 0;
@@ -110,10 +131,11 @@ class LettoreBlocchi {
 
   std::string nome_;
   int fd_;
-  bool proprio_;  // whether fd_ is this reader's to close
+  bool proprio_;  // whether fd_ is this reader's to close, and its failures to report
+  bool errore_ = false;
   std::optional<std::uint64_t> dimensione_;
   std::uint64_t letti_ = 0;            // the offset of e in the file
   std::optional<std::uint64_t> fine_;  // for a range, where it ends
-  std::vector<char> buffer_;
-  std::span<char> blocco_;  // the aligned part of buffer_ that reads fill
+  BufferLettura buffer_;               // for a whole file, its own blocks' memory
+  std::span<char> blocco_;             // what reads fill
 };

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <sched.h>
 
 // The CPUs that the process may run on: its affinity mask, which taskset and
@@ -30,18 +31,51 @@ inline unsigned FiliDisponibili() {
   return std::max(1U, std::thread::hardware_concurrency());
 }
 
+// The stack of every thread started here. The work on these threads needs
+// little of it, while the default size (8 MiB, reserved whether used or
+// not) would count many times over against a limit on the address space.
+inline constexpr std::size_t PILA = std::size_t{1} << 20;
+
+template <class Lavoro>
+void* Avvia(void* lavoro) {
+  (*static_cast<const Lavoro*>(lavoro))();
+  return nullptr;
+}
+
 // Runs `lavora` on `quanti` threads, this one among them, and returns once
 // every one is done; when no more threads can be had, on those there are.
+// `lavora` must not throw. The threads allocate nothing to start, so that
+// the allocator never sets up memory of their own for them.
 template <class Lavoro>
 void SuPiuFili(std::uint64_t quanti, const Lavoro& lavora) {
-  // Its threads are joined when it goes, after this thread's share.
-  // cppcheck-suppress variableScope
-  std::vector<std::jthread> fili;
+  std::vector<pthread_t> fili;
   try {
-    fili.reserve(static_cast<std::size_t>(quanti));
-    while (fili.size() + 1 < quanti) fili.emplace_back(lavora);
+    fili.reserve(static_cast<std::size_t>(std::max<std::uint64_t>(quanti, 1) - 1));
   } catch (const std::exception&) {
     // Fewer threads share the same work.
+  }
+  // They are joined when it goes, after this thread's share.
+  struct Attesa {
+    std::vector<pthread_t>& fili;
+    explicit Attesa(std::vector<pthread_t>& f) : fili(f) {}
+    Attesa(const Attesa&) = delete;
+    Attesa& operator=(const Attesa&) = delete;
+    ~Attesa() {
+      for (const pthread_t f : fili) ::pthread_join(f, nullptr);
+    }
+  } attesa(fili);
+  pthread_attr_t attributi;
+  if (::pthread_attr_init(&attributi) == 0) {
+    (void)::pthread_attr_setstacksize(&attributi, PILA);
+    // Never past the room reserved: a push_back that allocated could throw.
+    while (fili.size() + 1 < quanti && fili.size() < fili.capacity()) {
+      pthread_t f{};
+      if (::pthread_create(&f, &attributi, &Avvia<Lavoro>, const_cast<void*>(static_cast<const void*>(&lavora))) != 0) {
+        break;
+      }
+      fili.push_back(f);
+    }
+    (void)::pthread_attr_destroy(&attributi);
   }
   lavora();
 }
@@ -54,11 +88,21 @@ void SuPiuFili(std::uint64_t quanti, const Lavoro& lavora) {
 template <class Fai>
 void OgniPezzoFinche(std::size_t quanti, std::uint64_t fili, const Fai& fai) {
   std::atomic<std::size_t> prossimo{0};
-  SuPiuFili(std::min<std::uint64_t>(fili, quanti), [&] {
+  // A piece that throws stops the handout like one that returns false; the
+  // first exception goes on to the caller once every thread is done.
+  std::exception_ptr errore;
+  std::atomic_flag preso;
+  SuPiuFili(std::min<std::uint64_t>(fili, quanti), [&]() noexcept {
     for (std::size_t t; (t = prossimo.fetch_add(1)) < quanti;) {
-      if (!fai(t)) prossimo.store(quanti);
+      try {
+        if (!fai(t)) prossimo.store(quanti);
+      } catch (...) {
+        if (!preso.test_and_set()) errore = std::current_exception();
+        prossimo.store(quanti);
+      }
     }
   });
+  if (errore) std::rethrow_exception(errore);
 }
 
 // Calls fai(t) once for every t in [0, quanti), on up to `fili` threads that
