@@ -14,8 +14,8 @@
 
 namespace {
 
-// The oracle's points get past this many only when a pipe brings a long
-// file; the quadratic scan would make such inputs slow to judge.
+// The tour is checked only on files of at most this many points: the
+// quadratic scan would make larger ones slow to judge.
 constexpr std::size_t PUNTI_MASSIMI = 2000;
 
 // What the reader must make of the text: the points, or the failure that
@@ -25,7 +25,8 @@ struct Atteso {
   std::optional<Failure> errore;
 };
 
-Atteso Previsto(const std::string& nome, std::string_view testo, bool tubo) {
+// The same for a regular file and a pipe: one pass's outcome.
+Atteso Previsto(const std::string& nome, std::string_view testo) {
   const oracolo::Interi letti = oracolo::LeggiInteri(testo);
   if (letti.valori.empty()) {
     return {{},
@@ -35,9 +36,6 @@ Atteso Previsto(const std::string& nome, std::string_view testo, bool tubo) {
   const std::int32_t Num = letti.valori[0];
   if (Num < 1) return {{}, messaggi::ConteggioMinoreDiUno(nome)};
   const auto n = static_cast<std::size_t>(Num);
-  // A regular file too short for N pairs of at least four bytes each is
-  // refused before any pair is read.
-  if (!tubo && (testo.size() - letti.dopo[0]) / 4 < n) return {{}, messaggi::PuntiMancanti(nome, Num)};
   if (letti.valori.size() - 1 >= 2 * n) {
     Atteso a;
     for (std::size_t k = 1; k <= n; ++k) {
@@ -69,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
   // The threads that read the parts and build the index: 1 to 8.
   const unsigned fili = static_cast<unsigned>(ingresso.testo.size() % 8) + 1;
   const fuzz::File file(ingresso.testo, (ingresso.scelta & 0x80) != 0);
-  const Atteso atteso = Previsto(file.nome(), ingresso.testo, file.tubo());
+  const Atteso atteso = Previsto(file.nome(), ingresso.testo);
 
   Punti punti;
   try {

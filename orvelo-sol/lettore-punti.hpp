@@ -15,32 +15,32 @@
 // calls for. `blocco` is the size of the reads. A regular file longer than
 // `parte` bytes after the count is read in parts of about that size on up to
 // `fili` threads, with the same outcome as one pass.
-inline constexpr std::size_t PARTE = std::size_t{4} << 20;
+inline constexpr std::size_t PARTE = std::size_t{1} << 20;
 Punti CaricaPunti(const std::string& NomeFile, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO,
                   std::size_t parte = PARTE);
 
 namespace messaggi {
 
 inline Failure ConteggioMancante(std::string_view nome) {
-  return {EXIT_FILEFORMAT, "Il file " + std::string(nome) + " non inizia con il numero dei punti!\n"};
+  return {EXIT_FILEFORMAT, "Il file " + NomeVisibile(nome) + " non inizia con il numero dei punti!\n"};
 }
 inline Failure ConteggioFuoriIntervallo(std::string_view nome) {
-  return {EXIT_FILEFORMAT, "Numero dei punti fuori dall'intervallo a 32 bit nel file " + std::string(nome) + "!\n"};
+  return {EXIT_FILEFORMAT, "Numero dei punti fuori dall'intervallo a 32 bit nel file " + NomeVisibile(nome) + "!\n"};
 }
 inline Failure ConteggioMinoreDiUno(std::string_view nome) {
-  return {EXIT_FILEFORMAT, "Il numero dei punti nel file " + std::string(nome) + " è minore di 1!\n"};
+  return {EXIT_FILEFORMAT, "Il numero dei punti nel file " + NomeVisibile(nome) + " è minore di 1!\n"};
 }
 inline Failure PuntiMancanti(std::string_view nome, std::int32_t Num) {
   return {EXIT_FILEFORMAT,
-          "Il file " + std::string(nome) + " contiene meno dei " + std::to_string(Num) + " punti dichiarati!\n"};
+          "Il file " + NomeVisibile(nome) + " contiene meno dei " + std::to_string(Num) + " punti dichiarati!\n"};
 }
 inline Failure CoordinataNonIntera(std::string_view nome, std::int64_t punto) {
   return {EXIT_FILEFORMAT,
-          "Coordinata non intera al punto " + std::to_string(punto) + " del file " + std::string(nome) + "!\n"};
+          "Coordinata non intera al punto " + std::to_string(punto) + " del file " + NomeVisibile(nome) + "!\n"};
 }
 inline Failure CoordinataFuoriIntervallo(std::string_view nome, std::int64_t punto) {
   return {EXIT_FILEFORMAT, "Coordinata fuori dall'intervallo a 32 bit al punto " + std::to_string(punto) +
-                               " del file " + std::string(nome) + "!\n"};
+                               " del file " + NomeVisibile(nome) + "!\n"};
 }
 
 }  // namespace messaggi
