@@ -37,6 +37,27 @@ class Failure : public std::exception {
   std::string message_;
 };
 
+// A file name as the messages show it: its control characters (bytes below
+// 0x20, and 0x7f) written as a backslash and three octal digits, so that a
+// name cannot drive the terminal the message is shown on; any other byte as
+// it is.
+inline std::string NomeVisibile(std::string_view nome) {
+  std::string visibile;
+  visibile.reserve(nome.size());
+  for (const char c : nome) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7f) {
+      visibile += c;
+      continue;
+    }
+    visibile += '\\';
+    visibile += static_cast<char>('0' + (b >> 6));
+    visibile += static_cast<char>('0' + ((b >> 3) & 7));
+    visibile += static_cast<char>('0' + (b & 7));
+  }
+  return visibile;
+}
+
 // The texts that more than one program uses. Each returns the failure ready
 // to throw, so that the wording lives in one place.
 namespace messaggi {
@@ -47,10 +68,10 @@ inline Failure NomeTroppoLungo(int status) {
   return {status, "Nome di file troppo lungo: al massimo " + std::to_string(NAME_LENGTH) + " caratteri!\n"};
 }
 inline Failure Apertura(std::string_view nome) {
-  return {EXIT_FILEACCESS, "Errore nell'apertura del file " + std::string(nome) + "!\n"};
+  return {EXIT_FILEACCESS, "Errore nell'apertura del file " + NomeVisibile(nome) + "!\n"};
 }
 inline Failure Lettura(std::string_view nome) {
-  return {EXIT_FILEACCESS, "Errore nella lettura del file " + std::string(nome) + "!\n"};
+  return {EXIT_FILEACCESS, "Errore nella lettura del file " + NomeVisibile(nome) + "!\n"};
 }
 inline Failure Scrittura() { return {EXIT_FILEACCESS, "Errore nella scrittura dei risultati!\n"}; }
 inline Failure Memoria(std::string_view cosa) {

@@ -18,7 +18,7 @@ vint CaricaVettoreInteri(const std::string& NomeFile, std::size_t blocco = Letto
 namespace messaggi {
 
 inline Failure ValoreFuoriIntervallo(std::string_view nome) {
-  return {EXIT_FILEFORMAT, "Valore fuori dall'intervallo a 32 bit nel file " + std::string(nome) + "!\n"};
+  return {EXIT_FILEFORMAT, "Valore fuori dall'intervallo a 32 bit nel file " + NomeVisibile(nome) + "!\n"};
 }
 
 }  // namespace messaggi
