@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "file_temporaneo.hpp"
 #include "lettore-punti.hpp"
@@ -132,6 +135,47 @@ TEST(CaricaPunti, ConfiniTraLeParti) {
         ASSERT_EQ(Esito(f.nome(), fili, LettoreBlocchi::BLOCCO, parte), atteso);
       }
     }
+  }
+}
+
+// The bytes this process has read so far, as the kernel counts them.
+std::uint64_t ByteLetti() {
+  std::ifstream io("/proc/self/io");
+  for (std::string voce; io >> voce;) {
+    std::uint64_t n = 0;
+    io >> n;
+    if (voce == "rchar:") return n;
+  }
+  return 0;
+}
+
+// A token far longer than a part (4 MiB of leading zeros before a 5) is read
+// once, however small the parts: each byte is read a few times at most, not
+// once for every part that it spans.
+TEST(CaricaPunti, TokenLunghissimoInPartiPiccole) {
+  const std::string testo = "3\n0 0\n" + std::string(std::size_t{4} << 20, '0') + "5 1\n1 1\n";
+  const prova::FileTemporaneo f(testo);
+  for (const unsigned fili : {1U, 16U}) {
+    SCOPED_TRACE(fili);
+    const std::uint64_t prima = ByteLetti();
+    EXPECT_EQ(Esito(f.nome(), fili, 4096, 64), "0,0 5,1 1,1 ");
+    EXPECT_LT(ByteLetti() - prima, 4 * testo.size());
+  }
+}
+
+// A bad point 2 followed by 256 MiB that hold no separator (a sparse file of
+// NUL bytes) is reported as the bad coordinate it is, not as the shortage
+// the file's size already shows, and the reading stops there: it reads
+// about a part for each thread, not the file.
+TEST(CaricaPunti, IlPrimoDifettoFermaLaLettura) {
+  const prova::FileTemporaneo f("100000000\n0 0\n");
+  ASSERT_EQ(::truncate(f.nome().c_str(), off_t{256} << 20), 0);
+  for (const unsigned fili : {1U, 4U, 16U}) {
+    SCOPED_TRACE(fili);
+    const std::uint64_t prima = ByteLetti();
+    EXPECT_EQ(Esito(f.nome(), fili, LettoreBlocchi::BLOCCO, PARTE),
+              "4 Coordinata non intera al punto 2 del file " + f.nome() + "!\n");
+    EXPECT_LT(ByteLetti() - prima, std::uint64_t{2} * (fili + 1) * PARTE);
   }
 }
 

@@ -48,7 +48,11 @@ Fallimenti OgniAllocazioneFallita(Prepara prepara, F f) {
       }
     } catch (const Failure& errore) {
       FallisciAllocazione(-1);
-      EXPECT_EQ(errore.status(), EXIT_MEMORY) << errore.message();
+      if (errore.status() != EXIT_MEMORY) {
+        // Not a failed allocation at all: going on would only fail again.
+        ADD_FAILURE() << "allocation " << k << ": " << errore.message();
+        return esito;
+      }
       esito.messaggi.insert(errore.message());
     } catch (const std::bad_alloc&) {
       FallisciAllocazione(-1);

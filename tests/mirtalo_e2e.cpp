@@ -52,6 +52,11 @@ const Riga RIGHE[] = {
     {"due argomenti", {.argomenti = {"a", "b"}, .file = {{"a", "A1-H8"}, {"b", "A1-H8"}}}, LINEA, LINEA},
     // The exercise build opens nothing, so a missing file still gives 0.
     {"file inesistente", {.argomenti = {"manca.txt"}}, Fallito("Errore nell'apertura del file manca.txt!\n", 2), ZERO},
+    // A name's control characters are shown escaped.
+    {"nome con sequenza di escape",
+     {.argomenti = {"\x1b[2J"}},
+     Fallito("Errore nell'apertura del file \\033[2J!\n", 2),
+     ZERO},
     {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, Fallito("Errore nella lettura del file dir!\n", 2), ZERO},
     // A name one byte too long is refused, never cut down to the file below.
     {"nome troppo lungo",

@@ -2,6 +2,8 @@
 // exit status. The expected texts are written out as the user sees them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "processo.hpp"
@@ -50,6 +52,20 @@ const Caso CASI[] = {
      "",
      0},
     {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, "", "Errore nella lettura del file dir!\n", 2},
+    // A name's control characters are shown escaped, so that no name can
+    // drive the terminal; every other byte is shown as it is.
+    {"nome con sequenza di escape", {.argomenti = {"\x1b[31mx"}}, "", "Errore nell'apertura del file \\033[31mx!\n", 2},
+    {"nome con a capo e DEL", {.argomenti = {"a\nb\x7f"}}, "", "Errore nell'apertura del file a\\012b\\177!\n", 2},
+    {"nome con lettere accentate",
+     {.argomenti = {"caff\xc3\xa8"}},
+     "",
+     "Errore nell'apertura del file caff\xc3\xa8!\n",
+     2},
+    {"nome con tabulazione",
+     {.argomenti = {"p\tq"}, .file = {{"p\tq", "x"}}},
+     "",
+     "Il file p\\011q non inizia con il numero dei punti!\n",
+     4},
 
     Risultato("un punto", "1\n5 7\n", "Distanza percorsa: 0.000\n"),
     Risultato("due punti", "2\n0 0\n3 4\n", "Distanza percorsa: 10.000\n"),
@@ -115,5 +131,26 @@ class OrveloE2E : public testing::TestWithParam<Caso> {};
 TEST_P(OrveloE2E, StreamsAndStatus) { prova::Verifica(PROGRAMMA_ORVELO_SOL, "orvelo-sol", GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Tabella, OrveloE2E, testing::ValuesIn(CASI), prova::NomeCaso);
+
+// The address space that the program reserves stays near the memory it
+// uses: it runs under a limit of three times its peak resident memory, as
+// `ulimit -v` sets it, with the same result.
+TEST(OrveloMemoriaVirtuale, TreVolteIlPiccoBasta) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than the program";
+#endif
+  std::mt19937 gen(21);
+  std::uniform_int_distribution<int> coordinata(0, 99999999);
+  std::string testo = "2000000\n";
+  for (int i = 0; i < 2000000; ++i)
+    testo += std::to_string(coordinata(gen)) + " " + std::to_string(coordinata(gen)) + "\n";
+  Invocazione inv = ConFile(testo);
+  const prova::Esecuzione libera = prova::Lancia(PROGRAMMA_ORVELO_SOL, "orvelo-sol", inv);
+  ASSERT_EQ(libera.status, 0) << libera.err;
+  inv.memoria = std::uint64_t{3} * static_cast<std::uint64_t>(libera.picco_kib) * 1024;
+  const prova::Esecuzione limitata = prova::Lancia(PROGRAMMA_ORVELO_SOL, "orvelo-sol", inv);
+  EXPECT_EQ(limitata.status, 0) << limitata.err;
+  EXPECT_EQ(limitata.out, libera.out);
+}
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Every allocation of the tour-length program fails in turn.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "file_temporaneo.hpp"
 #include "lettore-punti.hpp"
@@ -45,6 +47,36 @@ TEST(OrveloMemoria, CaricaPuntiAParti) {
       std::string(messaggi::MEMORIA),
   };
   for (const std::string& m : esito.messaggi) EXPECT_TRUE(ammessi.contains(m)) << m;
+}
+
+// Whichever allocation fails, a file read in parts on several threads gives
+// the same message on every run: every allocation that a message can name is
+// made in one order, before any thread starts.
+TEST(OrveloMemoria, StessoMessaggioAOgniEsecuzione) {
+  std::string testo = "40\n";
+  for (int i = 0; i < 40; ++i) testo += std::to_string(i * 37 % 101) + " " + std::to_string(i) + "\n";
+  const prova::FileTemporaneo f(testo);
+  const auto messaggi = [&] {
+    std::vector<std::string> visti;
+    for (long k = 0;; ++k) {
+      prova::FallisciAllocazione(k);
+      std::string visto = "nessun errore";
+      try {
+        (void)CaricaPunti(f.nome(), 8, LettoreBlocchi::BLOCCO, 16);
+      } catch (const Failure& e) {
+        visto = e.message();
+      } catch (const std::bad_alloc&) {
+        visto = "bad_alloc";
+      }
+      const bool fallita = prova::AllocazioneFallita();
+      prova::FallisciAllocazione(-1);
+      if (!fallita) return visti;
+      visti.push_back(visto);
+    }
+  };
+  const std::vector<std::string> primi = messaggi();
+  EXPECT_GT(primi.size(), 3U);
+  for (int volta = 0; volta < 5; ++volta) EXPECT_EQ(messaggi(), primi) << "run " << volta;
 }
 
 // The points (f(i), g(i)) for i from 0 to n - 1.

@@ -9,9 +9,11 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,9 +54,39 @@ std::string LeggiFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-void Controlla(int rc, const char* cosa) {
-  if (rc != 0) throw std::system_error(rc, std::generic_category(), cosa);
+void ScriviTutto(int fd, const std::string& dati) {
+  std::size_t scritti = 0;
+  while (scritti < dati.size()) {
+    const ssize_t n = ::write(fd, dati.data() + scritti, dati.size() - scritti);
+    if (n <= 0) return;  // the program stopped reading: what it read is what it gets
+    scritti += static_cast<std::size_t>(n);
+  }
 }
+
+// A FIFO's writer: opening blocks until the program opens the FIFO to read.
+// One the program never opens is opened here once it has ended, to let the
+// writer go.
+class Scrittore {
+ public:
+  Scrittore(fs::path fifo, std::string contenuto)
+      : fifo_(std::move(fifo)), filo_([this, c = std::move(contenuto)] {
+          const int fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
+          if (fd < 0) return;
+          ScriviTutto(fd, c);
+          ::close(fd);
+        }) {}
+  Scrittore(const Scrittore&) = delete;
+  Scrittore& operator=(const Scrittore&) = delete;
+  ~Scrittore() {
+    const int fd = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    filo_.join();
+    if (fd >= 0) ::close(fd);
+  }
+
+ private:
+  fs::path fifo_;
+  std::thread filo_;
+};
 
 }  // namespace
 
@@ -62,78 +94,86 @@ Esecuzione Lancia(const std::string& programma, const std::string& nome, const I
   const CartellaTemporanea dir;
   for (const auto& [file, contenuto] : inv.file) ScriviFile(dir.percorso() / file, contenuto);
   for (const auto& cartella : inv.cartelle) fs::create_directories(dir.percorso() / cartella);
+  for (const auto& [fifo, contenuto] : inv.fifo) {
+    if (::mkfifo((dir.percorso() / fifo).c_str(), 0600) != 0) {
+      throw std::system_error(errno, std::generic_category(), "mkfifo");
+    }
+  }
   const fs::path out = dir.percorso() / ".stdout";
   const fs::path err = dir.percorso() / ".stderr";
 
-  posix_spawn_file_actions_t azioni;
-  Controlla(posix_spawn_file_actions_init(&azioni), "file actions");
-  int tubo[2] = {-1, -1};
-  if (inv.ingresso) {
-    if (::pipe(tubo) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-    Controlla(posix_spawn_file_actions_adddup2(&azioni, tubo[0], 0), "dup2");
-    Controlla(posix_spawn_file_actions_addclose(&azioni, tubo[1]), "close");
-  } else {
-    Controlla(posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0), "open stdin");
-  }
-  switch (inv.uscita) {
-    case UscitaStandard::Cattura:
-      Controlla(posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-                "open stdout");
-      break;
-    case UscitaStandard::DispositivoPieno:
-      Controlla(posix_spawn_file_actions_addopen(&azioni, 1, "/dev/full", O_WRONLY, 0), "open /dev/full");
-      break;
-    case UscitaStandard::Chiusa:
-      Controlla(posix_spawn_file_actions_addclose(&azioni, 1), "close stdout");
-      break;
-  }
-  Controlla(posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-            "open stderr");
-  Controlla(posix_spawn_file_actions_addchdir_np(&azioni, dir.percorso().c_str()), "chdir");
-
-  // The test ignores SIGPIPE so that a program that stops reading early does
-  // not end the test; the program itself starts with the default action.
-  posix_spawnattr_t attributi;
-  Controlla(posix_spawnattr_init(&attributi), "spawn attributes");
-  sigset_t predefiniti;
-  sigemptyset(&predefiniti);
-  sigaddset(&predefiniti, SIGPIPE);
-  Controlla(posix_spawnattr_setsigdefault(&attributi, &predefiniti), "sigdefault");
-  Controlla(posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGDEF), "flags");
-  std::signal(SIGPIPE, SIG_IGN);
-
+  // Everything the child needs is made before the fork: between fork and
+  // exec it only opens, duplicates and execs.
   std::vector<std::string> parole{nome};
   parole.insert(parole.end(), inv.argomenti.begin(), inv.argomenti.end());
   std::vector<char*> argv;
   for (auto& parola : parole) argv.push_back(parola.data());
   argv.push_back(nullptr);
+  const std::string cartella = dir.percorso().string(), uscita = out.string(), errori = err.string();
+  int tubo[2] = {-1, -1};
+  if (inv.ingresso && ::pipe2(tubo, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  // The test ignores SIGPIPE so that a program that stops reading early does
+  // not end the test; the program itself starts with the default action.
+  std::signal(SIGPIPE, SIG_IGN);
 
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, programma.c_str(), &azioni, &attributi, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&azioni);
-  posix_spawnattr_destroy(&attributi);
-  if (inv.ingresso) {
-    ::close(tubo[0]);
-    const std::string& dati = *inv.ingresso;
-    std::size_t scritti = 0;
-    while (rc == 0 && scritti < dati.size()) {
-      const ssize_t n = ::write(tubo[1], dati.data() + scritti, dati.size() - scritti);
-      if (n <= 0) break;
-      scritti += static_cast<std::size_t>(n);
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
+  if (pid == 0) {
+    const auto fallisci = [] { ::_exit(127); };
+    // Opened close-on-exec, so that only 0, 1 and 2 reach the program; the
+    // standard error first, since closing 1 would make it the next free one.
+    const int in = inv.ingresso ? tubo[0] : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (in < 0 || ::dup2(in, 0) < 0) fallisci();
+    const int fd = ::open(errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::dup2(fd, 2) < 0 || ::chdir(cartella.c_str()) != 0) fallisci();
+    switch (inv.uscita) {
+      case UscitaStandard::Cattura: {
+        const int o = ::open(uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (o < 0 || ::dup2(o, 1) < 0) fallisci();
+        break;
+      }
+      case UscitaStandard::DispositivoPieno: {
+        const int o = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (o < 0 || ::dup2(o, 1) < 0) fallisci();
+        break;
+      }
+      case UscitaStandard::Chiusa:
+        ::close(1);
+        break;
     }
-    ::close(tubo[1]);
+    if (inv.memoria) {
+      const rlimit limite{*inv.memoria, *inv.memoria};
+      if (::setrlimit(RLIMIT_AS, &limite) != 0) fallisci();
+    }
+    struct sigaction predefinita {};
+    predefinita.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &predefinita, nullptr);
+    ::execve(programma.c_str(), argv.data(), environ);
+    fallisci();
   }
-  Controlla(rc, "posix_spawn");
 
-  int stato = 0;
-  while (::waitpid(pid, &stato, 0) < 0) {
-    if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
+  {
+    std::vector<std::unique_ptr<Scrittore>> scrittori;
+    for (const auto& [fifo, contenuto] : inv.fifo) {
+      scrittori.push_back(std::make_unique<Scrittore>(dir.percorso() / fifo, contenuto));
+    }
+    if (inv.ingresso) {
+      ::close(tubo[0]);
+      ScriviTutto(tubo[1], *inv.ingresso);
+      ::close(tubo[1]);
+    }
+    int stato = 0;
+    rusage uso{};
+    while (::wait4(pid, &stato, 0, &uso) < 0) {
+      if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
+    }
+    Esecuzione esito;
+    esito.status = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
+    esito.picco_kib = uso.ru_maxrss;
+    if (inv.uscita == UscitaStandard::Cattura) esito.out = LeggiFile(out);
+    esito.err = LeggiFile(err);
+    return esito;
   }
-  Esecuzione esito;
-  esito.status = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
-  if (inv.uscita == UscitaStandard::Cattura) esito.out = LeggiFile(out);
-  esito.err = LeggiFile(err);
-  return esito;
 }
 
 void Verifica(const std::string& programma, const std::string& nome, const Caso& c) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,12 +23,17 @@ struct Invocazione {
   std::vector<std::string> cartelle;                      // directories made there too
   std::optional<std::string> ingresso;                    // standard input, through a pipe
   UscitaStandard uscita = UscitaStandard::Cattura;
+  // FIFOs made in the working directory, each fed its contents by a writer
+  // of its own once the program opens it.
+  std::vector<std::pair<std::string, std::string>> fifo;
+  std::optional<std::uint64_t> memoria;  // a limit on the address space, in bytes
 };
 
 struct Esecuzione {
   std::string out;
   std::string err;
-  int status = 0;  // the exit status, or 128 + the signal that ended the program
+  int status = 0;      // the exit status, or 128 + the signal that ended the program
+  long picco_kib = 0;  // the peak resident memory
 };
 
 // Starts `programma` with argv[0] = `nome` and waits for it.

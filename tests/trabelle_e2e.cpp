@@ -53,6 +53,17 @@ const Caso CASI[] = {
      2},
     {"primo nome vuoto", {.argomenti = {"", "q"}, .file = {{"q", "4"}}}, "", "Errore nell'apertura del file !\n", 2},
     {"secondo nome vuoto", {.argomenti = {"b", ""}, .file = {{"b", "2"}}}, "", "Errore nell'apertura del file !\n", 2},
+    // A name's control characters are shown escaped; the second file too.
+    {"nome con sequenza di escape",
+     {.argomenti = {"\x1b]0;x\x07", "q"}, .file = {{"q", "4"}}},
+     "",
+     "Errore nell'apertura del file \\033]0;x\\007!\n",
+     2},
+    {"secondo nome con tabulazione",
+     {.argomenti = {"b", "q\tr"}, .file = {{"b", "2"}, {"q\tr", "4 99999999999"}}},
+     "",
+     "Valore fuori dall'intervallo a 32 bit nel file q\\011r!\n",
+     4},
     // A name one byte too long is refused, never cut down to the file below.
     {"primo nome troppo lungo",
      {.argomenti = {LUNGO + "x", "q"}, .file = {{LUNGO, "2"}, {"q", "4"}}},
