@@ -8,11 +8,10 @@
 
 namespace {
 
-// Calls visita(numero, punto) for every point after point 1, in tour order.
+// Calls visita(numero, punto) for every point after point 1, in tour order,
+// removing them from the index.
 template <class Visita>
-void Percorri(Punti punti, unsigned fili, Visita visita) {
-  if (punti.x.empty()) return;
-  Indice indice(std::move(punti), fili);
+void Percorri(Indice& indice, Visita visita) {
   Posto posto = indice.Trova(1);
   Punto q = indice.At(posto.pos);
   indice.Rimuovi(posto);
@@ -43,20 +42,25 @@ void Percorri(Punti punti, unsigned fili, Visita visita) {
 
 std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili) {
   if (punti.x.empty()) return {};
+  Indice indice(std::move(punti), fili);
   std::vector<std::uint32_t> ordine{1};
-  Percorri(std::move(punti), fili, [&](std::uint32_t numero, Punto) { ordine.push_back(numero); });
+  Percorri(indice, [&](std::uint32_t numero, Punto) { ordine.push_back(numero); });
   return ordine;
+}
+
+double CalcolaPercorso(Indice indice) {
+  if (indice.Dimensione() == 0) return 0;
+  const Punto primo = indice.At(indice.Trova(1).pos);
+  Punto p = primo;
+  double distTot = 0;
+  Percorri(indice, [&](std::uint32_t, Punto q) {
+    distTot += Distanza(p.x, p.y, q.x, q.y);
+    p = q;
+  });
+  return distTot + Distanza(p.x, p.y, primo.x, primo.y);
 }
 
 double CalcolaPercorso(Punti punti, unsigned fili) {
   if (punti.x.empty()) return 0;
-  const std::int32_t x1 = punti.x[1], y1 = punti.y[1];
-  std::int32_t px = x1, py = y1;
-  double distTot = 0;
-  Percorri(std::move(punti), fili, [&](std::uint32_t, Punto q) {
-    distTot += Distanza(px, py, q.x, q.y);
-    px = q.x;
-    py = q.y;
-  });
-  return distTot + Distanza(px, py, x1, y1);
+  return CalcolaPercorso(Indice(std::move(punti), fili));
 }

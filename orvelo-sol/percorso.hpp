@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "indice.hpp"
 #include "punti.hpp"
 
 // The length of the tour, legs summed in tour order with the leg back to
@@ -16,3 +17,6 @@ double CalcolaPercorso(Punti punti, unsigned fili);
 
 // The point numbers in tour order, point 1 first; none for no points.
 std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili);
+
+// The length of the tour through the points of an index already built.
+double CalcolaPercorso(Indice indice);

@@ -1,0 +1,35 @@
+// Where the tour-length program's time goes on one file: reading, building
+// the index, the tour. Prints the three times in seconds, then the report.
+//   orvelo-fasi nomefile [fili]      (fili: the affinity mask's count by default)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "common.hpp"
+#include "fili.hpp"
+#include "indice.hpp"
+#include "lettore-punti.hpp"
+#include "orvelo-sol.hpp"
+#include "percorso.hpp"
+
+int main(int argc, char* argv[]) {
+  return Esegui([&] {
+    if (argc < 2) throw Failure(EXIT_COMMANDLINE, "uso: orvelo-fasi nomefile [fili]\n");
+    const unsigned fili = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : FiliDisponibili();
+    using Orologio = std::chrono::steady_clock;
+    const auto secondi = [](Orologio::time_point a, Orologio::time_point b) {
+      return std::chrono::duration<double>(b - a).count();
+    };
+    const auto t0 = Orologio::now();
+    Punti punti = CaricaPunti(argv[1], fili);
+    const auto t1 = Orologio::now();
+    Indice indice(std::move(punti), fili);
+    const auto t2 = Orologio::now();
+    const double Dist = CalcolaPercorso(std::move(indice));
+    const auto t3 = Orologio::now();
+    std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f\n", fili, secondi(t0, t1),
+                secondi(t1, t2), secondi(t2, t3), secondi(t0, t3));
+    Scrivi(Resoconto(Dist));
+  });
+}
