@@ -56,13 +56,14 @@ const char* const MIRTALO = PROGRAMMA_MIRTALO_SOL;
 const std::string MEGA_ZERI(std::size_t{2} << 20, '0');
 
 Riga Punti(std::string nome, std::string contenuto, std::string out, std::string err, int status) {
-  return {std::move(nome), ORVELO, "orvelo-sol", {"F.txt"}, {}, std::move(contenuto), std::move(out),
-          std::move(err), status};
+  return {std::move(nome),      ORVELO,         "orvelo-sol",   {"F.txt"}, {},
+          std::move(contenuto), std::move(out), std::move(err), status};
 }
 
 Riga Liste(std::string nome, std::string prima, std::string out, std::string err = "", int status = 0) {
-  return {std::move(nome), TRABELLE, "trabelle-sol", {"F.txt", "Q.txt"}, {{"Q.txt", "4 9 16 0 1"}}, std::move(prima),
-          std::move(out), std::move(err), status};
+  return {
+      std::move(nome), TRABELLE,       "trabelle-sol", {"F.txt", "Q.txt"}, {{"Q.txt", "4 9 16 0 1"}}, std::move(prima),
+      std::move(out),  std::move(err), status};
 }
 
 Riga Mosse(std::string nome, std::string contenuto, std::string out) {
@@ -87,8 +88,7 @@ const Riga RIGHE[] = {
     Punti("molti punti", Retta(200000), "Distanza percorsa: 399998.000\n", "", 0),
     Punti("molti punti e un difetto in mezzo", Retta(200000, 150000, "x"), "",
           "Coordinata non intera al punto 150000 del file F.txt!\n", 4),
-    Punti("molti punti e un token lunghissimo", Retta(200000, 2, MEGA_ZERI), "Distanza percorsa: 399998.000\n", "",
-          0),
+    Punti("molti punti e un token lunghissimo", Retta(200000, 2, MEGA_ZERI), "Distanza percorsa: 399998.000\n", "", 0),
     Punti("cifre senza fine", Retta(200000, 3, Ripeti("9", std::size_t{2} << 20)), "",
           "Coordinata fuori dall'intervallo a 32 bit al punto 3 del file F.txt!\n", 4),
     Punti("dopo l'ultima coppia", "2\n0 0\n3 4\n" + Ripeti("x", std::size_t{2} << 20), "Distanza percorsa: 10.000\n",
@@ -96,12 +96,18 @@ const Riga RIGHE[] = {
 
     Liste("liste valide", "2 3 4", "(2,4) (3,9) (4,16) "),
     Liste("lista che finisce in un token", "3 4x 2", "(3,9) (4,16) "),
-    Liste("valore fuori intervallo", "1 2147483648", "", "Valore fuori dall'intervallo a 32 bit nel file F.txt!\n",
-          4),
+    Liste("valore fuori intervallo", "1 2147483648", "", "Valore fuori dall'intervallo a 32 bit nel file F.txt!\n", 4),
     Liste("token lunghissimo", MEGA_ZERI + "2 1", "(2,4) (1,1) "),
     Liste("niente dopo la fine", "2 x 99999999999", "(2,4) "),
-    {"seconda lista", TRABELLE, "trabelle-sol", {"P.txt", "F.txt"}, {{"P.txt", "3 -4 0"}},
-     "9 " + MEGA_ZERI + "16 7", "(3,9) (-4,16) ", "", 0},
+    {"seconda lista",
+     TRABELLE,
+     "trabelle-sol",
+     {"P.txt", "F.txt"},
+     {{"P.txt", "3 -4 0"}},
+     "9 " + MEGA_ZERI + "16 7",
+     "(3,9) (-4,16) ",
+     "",
+     0},
 
     Mosse("mosse", "A1-H8 A1-A1 C1-A3", "\n\n Le mosse valide sono: 2"),
     Mosse("mossa in un token lunghissimo", "C1-A3" + MEGA_ZERI + " A1-H8", "\n\n Le mosse valide sono: 2"),

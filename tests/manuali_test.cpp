@@ -61,8 +61,8 @@ struct Programma {
 void PrintTo(const Programma* p, std::ostream* os) { *os << p->nome; }
 
 const std::vector<std::string> SEZIONI = {
-    "NOME",   "SINTASSI",        "DESCRIZIONE", "FORMATO DEL FILE", "USCITA",
-    "STATO DI USCITA", "DIAGNOSTICA", "ESEMPI",      "VEDERE ANCHE",
+    "NOME",        "SINTASSI", "DESCRIZIONE",  "FORMATO DEL FILE", "USCITA", "STATO DI USCITA",
+    "DIAGNOSTICA", "ESEMPI",   "VEDERE ANCHE",
 };
 
 const std::string LUNGO(256, 'n');
@@ -120,11 +120,14 @@ const std::vector<Programma>& Programmi() {
               {"conteggio zero", ConFile("punti.txt", "0\n"), PUNTI},
               {"conteggio negativo", ConFile("punti.txt", "-3\n0 0\n"), PUNTI},
               {"coppie mancanti", ConFile("punti.txt", "3\n0 0\n1 1\n"), {{"nomefile", "punti.txt"}, {"N", "3"}}},
-              {"conteggio enorme", ConFile("punti.txt", "1000000000\n0 0\n"),
+              {"conteggio enorme",
+               ConFile("punti.txt", "1000000000\n0 0\n"),
                {{"nomefile", "punti.txt"}, {"N", "1000000000"}}},
-              {"coordinata decimale", ConFile("punti.txt", "3\n0 0\n1 1\n1.5 2\n"),
+              {"coordinata decimale",
+               ConFile("punti.txt", "3\n0 0\n1 1\n1.5 2\n"),
                {{"nomefile", "punti.txt"}, {"k", "3"}}},
-              {"coordinata fuori intervallo", ConFile("punti.txt", "3\n0 0\n1 1\n3 2147483648\n"),
+              {"coordinata fuori intervallo",
+               ConFile("punti.txt", "3\n0 0\n1 1\n3 2147483648\n"),
                {{"nomefile", "punti.txt"}, {"k", "3"}}},
           },
           {
@@ -151,15 +154,18 @@ const std::vector<Programma>& Programmi() {
               {"secondo nome troppo lungo", {.argomenti = {"b", LUNGO}, .file = {{"b", "2"}}}, {}},
               {"entrambi inesistenti", {.argomenti = {"manca1", "manca2"}}, {{"nomefile", "manca1"}}},
               {"secondo inesistente", {.argomenti = {"b", "manca2"}, .file = {{"b", "2"}}}, {{"nomefile", "manca2"}}},
-              {"cartella", {.argomenti = {"dir", "q"}, .file = {{"q", "4"}}, .cartelle = {"dir"}}, {{"nomefile", "dir"}}},
+              {"cartella",
+               {.argomenti = {"dir", "q"}, .file = {{"q", "4"}}, .cartelle = {"dir"}},
+               {{"nomefile", "dir"}}},
               {"dispositivo pieno", Pieno(ConFile("b", "2", "q", "4")), {}},
               {"uscita chiusa", Chiuso(ConFile("b", "2", "q", "4")), {}},
               {"valore fuori intervallo", ConFile("b.txt", "1 2147483648", "q.txt", "1"), {{"nomefile", "b.txt"}}},
               {"valore sotto l'intervallo", ConFile("b.txt", "1", "q.txt", "-2147483649 1"), {{"nomefile", "q.txt"}}},
           },
           {
-              {"due file", ConFile("prima-lista-di-basi.txt", "2 3 -2\n10 0\n", "seconda-lista-di-quadrati.txt",
-                                   "4 9 4\n100 1 0\n-4\n"),
+              {"due file",
+               ConFile("prima-lista-di-basi.txt", "2 3 -2\n10 0\n", "seconda-lista-di-quadrati.txt",
+                       "4 9 4\n100 1 0\n-4\n"),
                {}},
           },
           {
@@ -211,7 +217,9 @@ std::vector<const Programma*> Indirizzi() {
   return indirizzi;
 }
 
-pagina::Pagina PaginaDi(const Programma& p) { return pagina::Leggi(std::string(CARTELLA_PAGINE) + "/" + p.nome + ".1"); }
+pagina::Pagina PaginaDi(const Programma& p) {
+  return pagina::Leggi(std::string(CARTELLA_PAGINE) + "/" + p.nome + ".1");
+}
 
 // Sets environment variables for the programs that the test starts, and puts
 // back what was there before.
@@ -245,8 +253,8 @@ std::vector<std::pair<std::string, std::string>> ConLibreria(std::vector<std::pa
   // Under AddressSanitizer the seam is loaded before the sanitizer's own
   // library, which it would otherwise refuse.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  altre.emplace_back("ASAN_OPTIONS", std::string(asan == nullptr ? "" : std::string(asan) + ":") +
-                                         "verify_asan_link_order=0");
+  altre.emplace_back("ASAN_OPTIONS",
+                     std::string(asan == nullptr ? "" : std::string(asan) + ":") + "verify_asan_link_order=0");
   altre.emplace_back("LD_PRELOAD", LIBRERIA_ALLOCAZIONE_FALLITA);
   return altre;
 }
@@ -372,7 +380,8 @@ TEST_P(SenzaMemoria, UnMessaggioDellaPagina) {
 
 std::string NomeCorsa(const testing::TestParamInfo<Corsa>& corsa) {
   std::string nome = corsa.param.programma->nome + "_" + corsa.param.riga->nome;
-  std::ranges::replace_if(nome, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
+  std::ranges::replace_if(
+      nome, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
   return nome;
 }
 

@@ -176,9 +176,9 @@ Pagina Leggi(const std::string& percorso) {
       if (riga.starts_with(".\\\"") || riga.starts_with("'\\\"") || riga == ".") continue;
       const bool richiesta = riga.starts_with('.') || riga.starts_with('\'');
       const std::string nome = richiesta ? riga.substr(1, riga.find(' ') - 1) : "";
-      const std::vector<std::string> argomenti =
-          richiesta && riga.find(' ') != std::string::npos ? Argomenti(riga.substr(riga.find(' ') + 1))
-                                                           : std::vector<std::string>{};
+      const std::vector<std::string> argomenti = richiesta && riga.find(' ') != std::string::npos
+                                                     ? Argomenti(riga.substr(riga.find(' ') + 1))
+                                                     : std::vector<std::string>{};
 
       if (inBlocco) {
         if (!richiesta) {

@@ -28,8 +28,8 @@ int main(int argc, char* argv[]) {
     const auto t2 = Orologio::now();
     const double Dist = CalcolaPercorso(std::move(indice));
     const auto t3 = Orologio::now();
-    std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f\n", fili, secondi(t0, t1),
-                secondi(t1, t2), secondi(t2, t3), secondi(t0, t3));
+    std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f\n", fili, secondi(t0, t1), secondi(t1, t2),
+                secondi(t2, t3), secondi(t0, t3));
     Scrivi(Resoconto(Dist));
   });
 }
