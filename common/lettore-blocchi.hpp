@@ -32,9 +32,10 @@ class BufferLettura {
   static constexpr std::size_t ALLINEAMENTO = 64;
 
   BufferLettura() = default;
-  explicit BufferLettura(std::size_t blocco) {
+  explicit BufferLettura(std::size_t blocco)
+      : memoria_(Alloca("il buffer di lettura",
+                        [&] { return std::vector<char>(std::max<std::size_t>(blocco, 1) + ALLINEAMENTO - 1); })) {
     const std::size_t n = std::max<std::size_t>(blocco, 1);
-    memoria_ = Alloca("il buffer di lettura", [&] { return std::vector<char>(n + ALLINEAMENTO - 1); });
     void* inizio = memoria_.data();
     std::size_t spazio = memoria_.size();
     blocco_ = std::span<char>(static_cast<char*>(std::align(ALLINEAMENTO, n, inizio, spazio)), n);
@@ -72,7 +73,7 @@ class LettoreBlocchi {
   // their own that fills `blocco`, memory the caller owns: several of them
   // can read one file from as many threads, and allocate nothing.
   LettoreBlocchi(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t a, std::span<char> blocco)
-      : nome_(), fd_(file.fd_), proprio_(false), letti_(da), fine_(a), blocco_(blocco) {
+      : fd_(file.fd_), proprio_(false), letti_(da), fine_(a), blocco_(blocco) {
     p = e = blocco_.data();
   }
   LettoreBlocchi(const LettoreBlocchi&) = delete;

@@ -198,12 +198,20 @@ Fine CoordinateInParti(const LettoreBlocchi& file, std::int32_t Num, std::uint64
       if (!inutile()) {
         const std::uint64_t da = inizio + t * parte;
         const std::uint64_t limite = std::min<std::uint64_t>(da + parte, fine);
-        bool errore = false;
-        const std::optional<std::uint64_t> primo = t == 0 ? da : Inizio(file, da, limite, l.buffer.blocco(), errore);
-        if (errore) {
+        // A reader of a range marks its read errors instead of throwing;
+        // should anything else throw, the part still ends as one that the
+        // file cannot be read past, and the parts after it are still laid
+        // down in turn.
+        try {
+          bool errore = false;
+          const std::optional<std::uint64_t> primo = t == 0 ? da : Inizio(file, da, limite, l.buffer.blocco(), errore);
+          if (errore) {
+            r.esito = Esito::ErroreLettura;
+          } else if (primo) {
+            r = LeggiParte(file, *primo, limite, fine, l.buffer.blocco(), l.valori, inutile);
+          }
+        } catch (...) {
           r.esito = Esito::ErroreLettura;
-        } else if (primo) {
-          r = LeggiParte(file, *primo, limite, fine, l.buffer.blocco(), l.valori, inutile);
         }
         if (r.esito != Esito::Continua) abbassa(t);
       }
