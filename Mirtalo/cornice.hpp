@@ -10,8 +10,9 @@
 
 #include "common.hpp"
 
-// The move counter's status for a refused command line.
-inline constexpr int EXIT_LINEA_COMANDO = -1;
+// The move counter's status for a refused command line, unlike the
+// EXIT_COMMANDLINE of the other programs.
+inline constexpr int EXIT_COMMANDLINE_MIRTALO = -1;
 
 // A move as four numbers: start column, start row, destination column,
 // destination row (A and 1 are 1, H and 8 are 8).

@@ -1,5 +1,7 @@
 #include "mirtalo-sol.hpp"
 
+#include "lettore-blocchi.hpp"
+
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -37,8 +39,8 @@ __attribute__((target("avx2"))) inline std::uint32_t ValideAvx2(__m256i c1, __m2
   const __m256i passo = _mm256_abs_epi8(dc);
   const __m256i diagonale = _mm256_cmpeq_epi8(passo, _mm256_abs_epi8(dr));
   // 1..7: the step less one, unsigned, is at most 6 (a step of 0 wraps to 255).
-  const __m256i lunghezza = _mm256_cmpeq_epi8(
-      _mm256_subs_epu8(_mm256_sub_epi8(passo, _mm256_set1_epi8(1)), _mm256_set1_epi8(6)), zero);
+  const __m256i lunghezza =
+      _mm256_cmpeq_epi8(_mm256_subs_epu8(_mm256_sub_epi8(passo, _mm256_set1_epi8(1)), _mm256_set1_epi8(6)), zero);
   const __m256i colonna = _mm256_xor_si256(_mm256_subs_epi8(c2, _mm256_set1_epi8('E')), _mm256_cmpgt_epi8(zero, dc));
   const __m256i riga = _mm256_xor_si256(_mm256_subs_epi8(r2, _mm256_set1_epi8('5')), _mm256_cmpgt_epi8(zero, dr));
   const __m256i fuori = _mm256_cmpgt_epi8(_mm256_max_epi8(colonna, riga), _mm256_set1_epi8(3));
@@ -92,9 +94,9 @@ const char* ContaAvx2(const char* q, const char*, bool&, std::int64_t&) { return
 
 // The reading position in the token stream, carried from one block to the
 // next: a token can start in one block and end several blocks later.
-class Lettura {
+class Conteggio {
  public:
-  explicit Lettura(Mossa& M) : M_(M) {}
+  explicit Conteggio(Mossa& M) : M_(M) {}
 
   void Blocco(const char* p, const char* e, bool vettoriale) {
     if (vettoriale) {
@@ -160,8 +162,8 @@ class Lettura {
 
   Mossa& M_;
   std::int64_t MosseValide_ = 0;
-  bool dentro_ = false;       // the byte before the next one read is part of a token
-  std::size_t n_ = 0;         // bytes of that token seen, up to five; five means judged
+  bool dentro_ = false;  // the byte before the next one read is part of a token
+  std::size_t n_ = 0;    // bytes of that token seen, up to five; five means judged
   std::array<char, LUNGHEZZA_MOSSA> pezzo_{};
 };
 
@@ -185,10 +187,10 @@ int ControllaMossa(const Mossa& M) {
 
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, std::size_t blocco, Scansione scansione) {
   LettoreBlocchi in(NomeFile, blocco);
-  Lettura lettura(M);
+  Conteggio conteggio(M);
   const bool vettoriale = scansione == Scansione::Vettoriale && Avx2Disponibile();
-  while (in.Ricarica()) lettura.Blocco(in.p, in.e, vettoriale);
-  return lettura.MosseValide();
+  while (in.Ricarica()) conteggio.Blocco(in.p, in.e, vettoriale);
+  return conteggio.MosseValide();
 }
 
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile) {

@@ -1,12 +1,13 @@
-# Timing helpers shared by the benchmark scripts; they expect $dati, the
-# directory of the run's data, to exist.
+# Timing helpers shared by the benchmark scripts: every figure of the table
+# is taken through these. They expect $dati, the directory of the run's
+# data, to exist.
 
-# Runs a command with its standard output into a fresh file $1; sets
-# secondi (wall clock) and mib (peak resident memory).
+# Runs a command once with its standard output into $1, a file made afresh
+# (or /dev/null); sets secondi (wall clock) and mib (peak resident memory).
 misura() {
   local uscita="$1"
   shift
-  rm -f "$uscita"
+  [[ $uscita == /dev/null ]] || rm -f "$uscita"
   local inizio="$EPOCHREALTIME"
   /usr/bin/time -f %M -o "$dati/.rss" "$@" >"$uscita"
   local fine="$EPOCHREALTIME"
@@ -14,19 +15,34 @@ misura() {
   mib=$(awk '{ printf "%.1f", $1 / 1024 }' "$dati/.rss")
 }
 
-# The fastest of three runs, with its peak memory.
-misura_programma() {
-  local migliore="" migliore_mib=""
-  for _ in 1 2 3; do
+# The fastest of $1 runs of the rest, as misura sets them.
+migliore() {
+  local volte="$1" tempo="" memoria=""
+  shift
+  for ((k = 0; k < volte; ++k)); do
     misura "$@"
-    if [[ -z "$migliore" ]] || awk -v a="$secondi" -v b="$migliore" 'BEGIN { exit !(a < b) }'; then
-      migliore="$secondi"
-      migliore_mib="$mib"
+    if [[ -z $tempo ]] || awk -v a="$secondi" -v b="$tempo" 'BEGIN { exit !(a < b) }'; then
+      tempo="$secondi"
+      memoria="$mib"
     fi
   done
-  secondi="$migliore"
-  mib="$migliore_mib"
+  secondi="$tempo"
+  mib="$memoria"
 }
+
+# The fastest of three runs.
+misura_programma() { migliore 3 "$@"; }
 
 # The program's time over the yardstick's: N.NNx, or 1/N when N times faster.
 rapporto() { awk -v a="$1" -v b="$2" 'BEGIN { if (a * 10 >= b) printf "%.2fx", a / b; else printf "1/%.0f", b / a }'; }
+
+# Builds the release targets named, with the benchmarks, under build/bench,
+# and installs /usr/bin/time where it is missing.
+costruisci() {
+  [[ -x /usr/bin/time ]] || {
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends time
+  }
+  cmake -S "$radice" -B "$costruzione" -DCMAKE_BUILD_TYPE=Release -DCOSTRUISCI_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$costruzione" -j "$(nproc)" --target "$@" >/dev/null
+}

@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "coppie.hpp"
 #include "ingresso.hpp"
+#include "lettore-liste.hpp"
 #include "oracoli.hpp"
-#include "trabelle-sol.hpp"
 
 namespace {
 
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
   StampaTrabelle(
       V1, V2,
       [&](std::string_view pezzo) {
-        fuzz::Verifica(!pezzo.empty() && pezzo.size() <= std::max<std::size_t>(c, 48), "StampaTrabelle: pezzo fuori misura");
+        fuzz::Verifica(!pezzo.empty() && pezzo.size() <= std::max<std::size_t>(c, 48),
+                       "StampaTrabelle: pezzo fuori misura");
         testo.append(pezzo);
       },
       c);

@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
   const fuzz::File file(ingresso.testo, false);
   Mossa M{};
   const std::int64_t contate = ContaMosseValide(M, file.nome(), blocco, scansione);
-  fuzz::Verifica(contate == oracolo::ContaMosseValide(ingresso.testo), "ContaMosseValide diverso dal conteggio letterale");
+  fuzz::Verifica(contate == oracolo::ContaMosseValide(ingresso.testo),
+                 "ContaMosseValide diverso dal conteggio letterale");
   return 0;
 }

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "ingresso.hpp"
+#include "lettore-punti.hpp"
 #include "oracoli.hpp"
-#include "orvelo-sol.hpp"
+#include "percorso.hpp"
 
 namespace {
 
@@ -24,11 +25,12 @@ struct Atteso {
   std::optional<Failure> errore;
 };
 
-Atteso Lettura(const std::string& nome, std::string_view testo, bool tubo) {
+Atteso Previsto(const std::string& nome, std::string_view testo, bool tubo) {
   const oracolo::Interi letti = oracolo::LeggiInteri(testo);
   if (letti.valori.empty()) {
-    return {{}, letti.fine == Conversione::FuoriIntervallo ? messaggi::ConteggioFuoriIntervallo(nome)
-                                                            : messaggi::ConteggioMancante(nome)};
+    return {{},
+            letti.fine == Conversione::FuoriIntervallo ? messaggi::ConteggioFuoriIntervallo(nome)
+                                                       : messaggi::ConteggioMancante(nome)};
   }
   const std::int32_t Num = letti.valori[0];
   if (Num < 1) return {{}, messaggi::ConteggioMinoreDiUno(nome)};
@@ -64,12 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
   const std::size_t blocco = (ingresso.scelta & 0x40) != 0 ? 4096 : (ingresso.scelta & 0x3F) + 1U;
   // A regular file longer than this after its count is read in parts.
   const std::size_t parte = (ingresso.testo.size() * 7) % 61 + 1;
+  // The threads that read the parts and build the index: 1 to 8.
+  const unsigned fili = static_cast<unsigned>(ingresso.testo.size() % 8) + 1;
   const fuzz::File file(ingresso.testo, (ingresso.scelta & 0x80) != 0);
-  const Atteso atteso = Lettura(file.nome(), ingresso.testo, file.tubo());
+  const Atteso atteso = Previsto(file.nome(), ingresso.testo, file.tubo());
 
   Punti punti;
   try {
-    punti = CaricaPunti(file.nome(), blocco, parte);
+    punti = CaricaPunti(file.nome(), fili, blocco, parte);
   } catch (const Failure& f) {
     fuzz::Verifica(atteso.errore.has_value(), "CaricaPunti ha rifiutato un file valido: " + f.message());
     fuzz::Verifica(f.status() == atteso.errore->status() && f.message() == atteso.errore->message(),
@@ -81,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
   if (punti.x.size() > PUNTI_MASSIMI) return 0;
 
   const auto ordine = oracolo::Percorso(punti.x, punti.y);
-  fuzz::Verifica(OrdinePercorso(punti.x, punti.y) == ordine, "OrdinePercorso diverso dalla scansione letterale");
+  fuzz::Verifica(OrdinePercorso(punti, fili) == ordine, "OrdinePercorso diverso dalla scansione letterale");
   const double lunghezza = oracolo::CalcolaPercorso(punti.x, punti.y);
-  fuzz::Verifica(CalcolaPercorso(punti.x, punti.y) == lunghezza, "CalcolaPercorso diverso dalla scansione letterale");
+  fuzz::Verifica(CalcolaPercorso(punti, fili) == lunghezza, "CalcolaPercorso diverso dalla scansione letterale");
   return 0;
 }

@@ -1,4 +1,7 @@
-// Work shared among threads: numbered pieces handed out in increasing order.
+// Work shared among threads. Every thread of the program is started here,
+// by the caller of these helpers, and never more at once than the count the
+// caller gives: that count is decided once, in main, from the CPUs that the
+// process may run on.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +11,24 @@
 #include <exception>
 #include <thread>
 #include <vector>
+
+#include <sched.h>
+
+// The CPUs that the process may run on: its affinity mask, which taskset and
+// a container's CPU set restrict; at least 1.
+inline unsigned FiliDisponibili() {
+  // The mask may be larger than the default cpu_set_t: grow it until the
+  // kernel accepts it.
+  for (std::size_t cpu = 1024; cpu <= (std::size_t{1} << 20); cpu *= 2) {
+    std::vector<unsigned long> maschera(CPU_ALLOC_SIZE(cpu) / sizeof(unsigned long) + 1);
+    const std::size_t byte = maschera.size() * sizeof(unsigned long);
+    auto* insieme = reinterpret_cast<cpu_set_t*>(maschera.data());
+    if (::sched_getaffinity(0, byte, insieme) == 0) {
+      return static_cast<unsigned>(std::max(1, CPU_COUNT_S(byte, insieme)));
+    }
+  }
+  return std::max(1U, std::thread::hardware_concurrency());
+}
 
 // Runs `lavora` on `quanti` threads, this one among them, and returns once
 // every one is done; when no more threads can be had, on those there are.
@@ -31,7 +52,7 @@ void SuPiuFili(std::uint64_t quanti, const Lavoro& lavora) {
 // pieces done are therefore always 0 to some k, each once, whatever the
 // threads' timing.
 template <class Fai>
-void OgniTrattoFinche(std::size_t quanti, std::uint64_t fili, const Fai& fai) {
+void OgniPezzoFinche(std::size_t quanti, std::uint64_t fili, const Fai& fai) {
   std::atomic<std::size_t> prossimo{0};
   SuPiuFili(std::min<std::uint64_t>(fili, quanti), [&] {
     for (std::size_t t; (t = prossimo.fetch_add(1)) < quanti;) {
@@ -43,8 +64,8 @@ void OgniTrattoFinche(std::size_t quanti, std::uint64_t fili, const Fai& fai) {
 // Calls fai(t) once for every t in [0, quanti), on up to `fili` threads that
 // take the t in increasing order.
 template <class Fai>
-void OgniTratto(std::size_t quanti, std::uint64_t fili, const Fai& fai) {
-  OgniTrattoFinche(quanti, fili, [&](std::size_t t) {
+void OgniPezzo(std::size_t quanti, std::uint64_t fili, const Fai& fai) {
+  OgniPezzoFinche(quanti, fili, [&](std::size_t t) {
     fai(t);
     return true;
   });

@@ -24,14 +24,15 @@ void PrintTo(const CasoEsegui& c, std::ostream* os) { *os << c.nome; }
 
 const CasoEsegui CASI_ESEGUI[] = {
     {"successo", [] {}, "", 0},
-    {"fallimento", [] { throw messaggi::Apertura("p.txt"); }, "Errore nell'apertura del file p.txt!\n", EXIT_FILEACCESS},
+    {"fallimento", [] { throw messaggi::Apertura("p.txt"); }, "Errore nell'apertura del file p.txt!\n", 2},
     // An allocation that failed with no name of its own: the generic message, never a crash.
-    {"allocazione senza nome", [] { throw std::bad_alloc(); }, std::string(messaggi::MEMORIA), EXIT_MEMORY},
-    {"fallimento di memoria", [] { throw messaggi::Memoria("V"); }, "Memoria insufficiente per allocare V!\n",
-     EXIT_MEMORY},
+    {"allocazione senza nome", [] { throw std::bad_alloc(); }, "Memoria insufficiente!\n", 3},
+    {"dimensione impossibile", [] { throw std::length_error("vector"); }, "Memoria insufficiente!\n", 3},
+    {"fallimento di memoria", [] { throw messaggi::Memoria("V"); }, "Memoria insufficiente per allocare V!\n", 3},
+    // Anything else is a fault of the program: said so, never a crash.
+    {"eccezione inattesa", [] { throw std::runtime_error("guasto"); }, "Errore interno: guasto!\n", 70},
     // The move counter's own status for its command line passes through unchanged.
-    {"stato negativo", [] { throw Failure(-1, std::string(messaggi::LINEA_COMANDO)); },
-     std::string(messaggi::LINEA_COMANDO), -1},
+    {"stato negativo", [] { throw Failure(-1, "Linea di comando errata!\n"); }, "Linea di comando errata!\n", -1},
 };
 
 class EseguiCasi : public testing::TestWithParam<CasoEsegui> {};
@@ -52,7 +53,7 @@ TEST(Alloca, ChiedereTroppoEMemoriaInsufficiente) {
     (void)Alloca("V", [] { return std::vector<std::int32_t>(std::numeric_limits<std::size_t>::max()); });
     ADD_FAILURE() << "no failure";
   } catch (const Failure& f) {
-    EXPECT_EQ(f.status(), EXIT_MEMORY);
+    EXPECT_EQ(f.status(), 3);
     EXPECT_EQ(f.message(), "Memoria insufficiente per allocare V!\n");
   }
 }

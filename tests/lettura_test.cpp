@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "common.hpp"
 #include "file_temporaneo.hpp"
+#include "intero.hpp"
 #include "oracoli.hpp"
 
 namespace {
@@ -50,13 +50,13 @@ void Confronta(const std::string& testo) {
 TEST(LeggiIntero, CasiNoti) {
   const std::string righe[] = {
       "-2147483648 2147483647 0 -0 +0 +7",
-      "0 2147483648                        1",      // out of range on the short path
+      "0 2147483648                        1",  // out of range on the short path
       "0 -2147483649                       1",
-      "0 -2147483648 2147483647            1",      // the limits, in range
-      "2147483648                          1",      // out of range on the general path
-      "0 00000000000000000000000000000042 7",       // many leading zeros, in range
-      "0 99999999999999999999999999999999 7",       // many digits, out of range
-      "0 1234567890 12345678901 3",                // ten digits, then eleven
+      "0 -2147483648 2147483647            1",  // the limits, in range
+      "2147483648                          1",  // out of range on the general path
+      "0 00000000000000000000000000000042 7",   // many leading zeros, in range
+      "0 99999999999999999999999999999999 7",   // many digits, out of range
+      "0 1234567890 12345678901 3",             // ten digits, then eleven
       "4 9x 16",
       "+5 010 0x10",
       "- 5",
@@ -65,7 +65,9 @@ TEST(LeggiIntero, CasiNoti) {
       "  \t\n\v\f\r  ",
       "",
       "12 \x80 13",
-      std::string("12\0" "13", 5),
+      std::string("12\0"
+                  "13",
+                  5),
   };
   for (const std::string& riga : righe) {
     SCOPED_TRACE(riga);
@@ -89,7 +91,8 @@ TEST(LeggiIntero, UgualeAlleConversioniDellaLibreriaC) {
       if (d % 7 == 0) testo += '-';
       if (d % 11 == 0) testo += '+';
       const int cifre = std::uniform_int_distribution<int>(1, d < 90 ? 10 : 25)(gen);
-      for (int c = 0; c < cifre; ++c) testo += static_cast<char>('0' + std::uniform_int_distribution<int>(c == 0 && d < 80 ? 1 : 0, 9)(gen));
+      for (int c = 0; c < cifre; ++c)
+        testo += static_cast<char>('0' + std::uniform_int_distribution<int>(c == 0 && d < 80 ? 1 : 0, 9)(gen));
     }
     if (dado(gen) < 30) testo += "x 1 2";
     Confronta(testo);

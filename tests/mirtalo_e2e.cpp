@@ -1,12 +1,11 @@
 // Both builds of the move counter as a user runs them, from one table: each
 // row gives what the solution build and the exercise build must print on
-// both streams, and their exit statuses.
+// both streams, and their exit statuses, as the user sees them.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cornice.hpp"
 #include "processo.hpp"
 
 namespace {
@@ -14,7 +13,7 @@ namespace {
 using namespace std::string_literals;
 using prova::Caso;
 using prova::Invocazione;
-using prova::Uscita;
+using prova::UscitaStandard;
 
 struct Atteso {
   std::string out;
@@ -29,30 +28,40 @@ struct Riga {
   Atteso esercizio;  // mirtalo
 };
 
-Atteso Uscito(const Failure& f) { return {"", f.message(), f.status() & 0xFF}; }
+// A failure: nothing on standard output.
+Atteso Fallito(std::string err, int status) { return {"", std::move(err), status}; }
 
-const Atteso LINEA = {"", std::string(messaggi::LINEA_COMANDO), 255};
+// The move counter's -1, as an 8-bit exit status.
+const Atteso LINEA = {"", "Linea di comando errata!\n", 255};
+const Atteso SCRITTURA = Fallito("Errore nella scrittura dei risultati!\n", 2);
 const Atteso ZERO = {"\n\n Le mosse valide sono: 0"};
 
-Invocazione ConFile(const std::string& contenuto) { return {.argomenti = {"mosse.txt"}, .file = {{"mosse.txt", contenuto}}}; }
+Invocazione ConFile(const std::string& contenuto) {
+  return {.argomenti = {"mosse.txt"}, .file = {{"mosse.txt", contenuto}}};
+}
 
 // A readable move file: the exercise build prints 0 whatever it holds.
 Riga Mosse(std::string nome, const std::string& contenuto, std::string out) {
   return {std::move(nome), ConFile(contenuto), {std::move(out)}, ZERO};
 }
 
-const std::string LUNGO(NAME_LENGTH, 'n');
+const std::string LUNGO(255, 'n');
 
 const Riga RIGHE[] = {
     {"nessun argomento", {}, LINEA, LINEA},
     {"due argomenti", {.argomenti = {"a", "b"}, .file = {{"a", "A1-H8"}, {"b", "A1-H8"}}}, LINEA, LINEA},
     // The exercise build opens nothing, so a missing file still gives 0.
-    {"file inesistente", {.argomenti = {"manca.txt"}}, Uscito(messaggi::Apertura("manca.txt")), ZERO},
-    {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, Uscito(messaggi::Lettura("dir")), ZERO},
+    {"file inesistente", {.argomenti = {"manca.txt"}}, Fallito("Errore nell'apertura del file manca.txt!\n", 2), ZERO},
+    {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, Fallito("Errore nella lettura del file dir!\n", 2), ZERO},
     // A name one byte too long is refused, never cut down to the file below.
-    {"nome troppo lungo", {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "A1-H8"}}},
-     Uscito(messaggi::NomeTroppoLungo(-1)), Uscito(messaggi::NomeTroppoLungo(-1))},
-    {"nome lungo al limite", {.argomenti = {LUNGO}, .file = {{LUNGO, "A1-H8"}}}, {"\n\n Le mosse valide sono: 1"}, ZERO},
+    {"nome troppo lungo",
+     {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "A1-H8"}}},
+     Fallito("Nome di file troppo lungo: al massimo 255 caratteri!\n", 255),
+     Fallito("Nome di file troppo lungo: al massimo 255 caratteri!\n", 255)},
+    {"nome lungo al limite",
+     {.argomenti = {LUNGO}, .file = {{LUNGO, "A1-H8"}}},
+     {"\n\n Le mosse valide sono: 1"},
+     ZERO},
 
     Mosse("tre mosse su una riga", "A1-H8 A1-A1 C1-A3", "\n\n Le mosse valide sono: 2"),
     Mosse("tre mosse su tre righe", "A1-H8\nA1-A1\nC1-A3\n", "\n\n Le mosse valide sono: 2"),
@@ -63,24 +72,37 @@ const Riga RIGHE[] = {
     Mosse("minuscole", "a1-b2\nh8-a1\n", "\n\n Le mosse valide sono: 1"),
     Mosse("caratteri in coda", "A1-H8! C1-A3+ A1-A1x", "\n\n Le mosse valide sono: 2"),
     // One token of 14 characters, judged as A1-A1: never split after nine.
-    Mosse("token oltre nove caratteri", "A1-A1abcdC1-A3 B2-A1" + std::string(5000, 'z'), "\n\n Le mosse valide sono: 1"),
+    Mosse("token oltre nove caratteri", "A1-A1abcdC1-A3 B2-A1" + std::string(5000, 'z'),
+          "\n\n Le mosse valide sono: 1"),
     Mosse("token corti", "A A1 A1- A1-H\nB2-A1", "\n\n Le mosse valide sono: 1"),
     Mosse("fuori scacchiera", "I1-H2 A0-B1 @0-H8", "\n\n Le mosse valide sono: 2"),
     // Signed bytes: 0xC0 to 0xC1 is columns -128 to -127, a move up; 0x7F to
     // 0x80 is 63 to -192, not a step of 1.
-    Mosse("byte alti", "\xC0" "1-\xC1" "2 \x7F" "1-\x80" "2 \xFF\xFF\xFF\xFF\xFF", "\n\n Le mosse valide sono: 1"),
+    Mosse("byte alti",
+          "\xC0"
+          "1-\xC1"
+          "2 \x7F"
+          "1-\x80"
+          "2 \xFF\xFF\xFF\xFF\xFF",
+          "\n\n Le mosse valide sono: 1"),
     // A NUL is an ordinary character: one token, judged as A1-H8.
     Mosse("NUL in un token", "A1-H8\0C1-A3 A1\0H8"s, "\n\n Le mosse valide sono: 2"),
     Mosse("file senza separatore finale", "D4-E5 D4-C3", "\n\n Le mosse valide sono: 2"),
     // A file cut off inside its last move: four characters are no move.
     Mosse("troncato dentro una mossa", "A1-H8 C1-A", "\n\n Le mosse valide sono: 1"),
 
-    {"attraverso una pipe", {.argomenti = {"/dev/stdin"}, .ingresso = "A1-H8 A1-A1\nC1-A3"},
-     {"\n\n Le mosse valide sono: 2"}, ZERO},
-    {"uscita su dispositivo pieno", {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = Uscita::DispositivoPieno},
-     Uscito(messaggi::Scrittura()), Uscito(messaggi::Scrittura())},
-    {"uscita chiusa", {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = Uscita::Chiusa},
-     Uscito(messaggi::Scrittura()), Uscito(messaggi::Scrittura())},
+    {"attraverso una pipe",
+     {.argomenti = {"/dev/stdin"}, .ingresso = "A1-H8 A1-A1\nC1-A3"},
+     {"\n\n Le mosse valide sono: 2"},
+     ZERO},
+    {"uscita su dispositivo pieno",
+     {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = UscitaStandard::DispositivoPieno},
+     SCRITTURA,
+     SCRITTURA},
+    {"uscita chiusa",
+     {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = UscitaStandard::Chiusa},
+     SCRITTURA,
+     SCRITTURA},
 };
 
 std::vector<Caso> Casi(Atteso Riga::*build) {
@@ -95,15 +117,8 @@ std::vector<Caso> Casi(Atteso Riga::*build) {
 class MirtaloSolE2E : public testing::TestWithParam<Caso> {};
 class MirtaloE2E : public testing::TestWithParam<Caso> {};
 
-void Verifica(const std::string& programma, const std::string& nome, const Caso& c) {
-  const prova::Esito e = prova::Lancia(programma, nome, c.inv);
-  EXPECT_EQ(e.out, c.out);
-  EXPECT_EQ(e.err, c.err);
-  EXPECT_EQ(e.status, c.status);
-}
-
-TEST_P(MirtaloSolE2E, StreamsAndStatus) { Verifica(PROGRAMMA_MIRTALO_SOL, "mirtalo-sol", GetParam()); }
-TEST_P(MirtaloE2E, StreamsAndStatus) { Verifica(PROGRAMMA_MIRTALO, "mirtalo", GetParam()); }
+TEST_P(MirtaloSolE2E, StreamsAndStatus) { prova::Verifica(PROGRAMMA_MIRTALO_SOL, "mirtalo-sol", GetParam()); }
+TEST_P(MirtaloE2E, StreamsAndStatus) { prova::Verifica(PROGRAMMA_MIRTALO, "mirtalo", GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Tabella, MirtaloSolE2E, testing::ValuesIn(Casi(&Riga::sol)), prova::NomeCaso);
 INSTANTIATE_TEST_SUITE_P(Tabella, MirtaloE2E, testing::ValuesIn(Casi(&Riga::esercizio)), prova::NomeCaso);

@@ -31,11 +31,12 @@ Failure FallimentoDi(std::vector<const char*> argv) {
 }
 
 TEST(InterpretaLineaComando, SoloUnArgomento) {
-  for (const auto& argv : {std::vector<const char*>{}, {"mirtalo"}, {"mirtalo", "a", "b"}, {"mirtalo", "a", "b", "c"}}) {
+  for (const auto& argv :
+       {std::vector<const char*>{}, {"mirtalo"}, {"mirtalo", "a", "b"}, {"mirtalo", "a", "b", "c"}}) {
     SCOPED_TRACE(argv.size());
     const Failure f = FallimentoDi(argv);
     EXPECT_EQ(f.status(), -1);
-    EXPECT_EQ(f.message(), messaggi::LINEA_COMANDO);
+    EXPECT_EQ(f.message(), "Linea di comando errata!\n");
   }
   EXPECT_EQ(InterpretaLineaComando(std::vector<const char*>{"mirtalo", "mosse.txt"}), "mosse.txt");
 }
@@ -46,7 +47,7 @@ TEST(InterpretaLineaComando, NomeLungoRifiutatoNonTroncato) {
   EXPECT_EQ(InterpretaLineaComando(std::vector<const char*>{"mirtalo", limite.c_str()}), limite);
   const Failure f = FallimentoDi({"mirtalo", oltre.c_str()});
   EXPECT_EQ(f.status(), -1);
-  EXPECT_EQ(f.message(), messaggi::NomeTroppoLungo(-1).message());
+  EXPECT_EQ(f.message(), "Nome di file troppo lungo: al massimo 255 caratteri!\n");
 }
 
 TEST(Resoconto, SenzaACapoFinale) {
@@ -172,8 +173,8 @@ TEST(ControllaMossa, UgualeAllaTabellaACaso) {
       const int passo = scarto(gen);
       const bool vicino = k % 2 == 0;
       const int c2 = vicino ? std::clamp(c1 + passo, -32768, 32767) : (ampio ? tutto(gen) : colonna(gen));
-      const int r2 = vicino ? std::clamp(r1 + (k % 3 == 0 ? -passo : passo), -32768, 32767)
-                            : (ampio ? tutto(gen) : riga(gen));
+      const int r2 =
+          vicino ? std::clamp(r1 + (k % 3 == 0 ? -passo : passo), -32768, 32767) : (ampio ? tutto(gen) : riga(gen));
       const Mossa M{static_cast<std::int16_t>(c1), static_cast<std::int16_t>(r1), static_cast<std::int16_t>(c2),
                     static_cast<std::int16_t>(r2)};
       ASSERT_EQ(ControllaMossa(M), oracolo::ControllaMossa(M)) << c1 << ' ' << r1 << ' ' << c2 << ' ' << r2;
@@ -183,7 +184,8 @@ TEST(ControllaMossa, UgualeAllaTabellaACaso) {
 
 // Block sizes below a token, around the vector path's 64-byte runs and the
 // four bytes it looks past them, and the default.
-const std::size_t BLOCCHI[] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 63, 64, 67, 68, 69, 70, 100, 131, 4096, LettoreBlocchi::BLOCCO};
+const std::size_t BLOCCHI[] = {
+    1, 2, 3, 4, 5, 6, 7, 8, 11, 63, 64, 67, 68, 69, 70, 100, 131, 4096, LettoreBlocchi::BLOCCO};
 const Scansione SCANSIONI[] = {Scansione::Vettoriale, Scansione::Scalare};
 
 std::int64_t Conta(const std::string& nome, std::size_t blocco, Scansione scansione) {
@@ -204,7 +206,11 @@ TEST(ContaMosseValide, CasiNoti) {
       {"tre righe", "A1-H8\nA1-A1\nC1-A3\n", 2},
       {"ogni spazio separa", "A1-H8\tC1-A3\vB2-A1\fD4-E5\rD4-C3", 5},
       // Bytes that some locales call whitespace are ordinary characters here.
-      {"non spazi", "A1-H8\x85" "C1-A3 A1-H8\xA0 B2-A1\x1C" "C1-A3", 3},
+      {"non spazi",
+       "A1-H8\x85"
+       "C1-A3 A1-H8\xA0 B2-A1\x1C"
+       "C1-A3",
+       3},
       {"caratteri in coda", "A1-H8!! C1-A3xyz D4-E5.", 3},
       // One token of fourteen, never cut into A1-A1abcd and C1-A3.
       {"token lungo", "A1-A1abcdC1-A3 A1-H8" + std::string(1000, 'z'), 1},
@@ -215,9 +221,19 @@ TEST(ContaMosseValide, CasiNoti) {
       {"separatore qualsiasi", "A1xH8 A1\0H8 A1\xFFH8"s, 3},
       {"NUL in un token", "A1-H8\0C1-A3 \0\0\0\0\0"s, 1},
       // Signed bytes: 0xC0 is column -128 and 0xC1 column -127, a move up.
-      {"byte alti validi", "\xC0" "1-\xC1" "2", 1},
+      {"byte alti validi",
+       "\xC0"
+       "1-\xC1"
+       "2",
+       1},
       // 0x7F is column 63 and 0x80 column -192: no step of 1 across the wrap.
-      {"byte alti oltre il giro", "\x7F" "1-\x80" "2 \x80" "1-\x7F" "2", 0},
+      {"byte alti oltre il giro",
+       "\x7F"
+       "1-\x80"
+       "2 \x80"
+       "1-\x7F"
+       "2",
+       0},
       {"fuori scacchiera", "I1-H2 A0-B1 @0-H8", 2},
   };
   for (const Caso& c : casi) {
@@ -308,9 +324,9 @@ TEST(ContaMosseValide, UgualeAlConteggioLetterale) {
 }
 
 TEST(ContaMosseValide, FileCheNonSiPuoLeggere) {
-  const std::pair<std::string, Failure> casi[] = {
-      {"/nonesiste/mosse.txt", messaggi::Apertura("/nonesiste/mosse.txt")},
-      {"/", messaggi::Lettura("/")},
+  const std::pair<std::string, std::string> casi[] = {
+      {"/nonesiste/mosse.txt", "Errore nell'apertura del file /nonesiste/mosse.txt!\n"},
+      {"/", "Errore nella lettura del file /!\n"},
   };
   for (const auto& [nome, atteso] : casi) {
     SCOPED_TRACE(nome);
@@ -319,8 +335,8 @@ TEST(ContaMosseValide, FileCheNonSiPuoLeggere) {
       ContaMosseValide(M, nome);
       ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
-      EXPECT_EQ(f.status(), EXIT_FILEACCESS);
-      EXPECT_EQ(f.message(), atteso.message());
+      EXPECT_EQ(f.status(), 2);
+      EXPECT_EQ(f.message(), atteso);
     }
   }
 }

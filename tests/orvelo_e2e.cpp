@@ -1,44 +1,55 @@
 // orvelo-sol as a user runs it: both output streams byte for byte, and the
-// exit status.
+// exit status. The expected texts are written out as the user sees them.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "orvelo-sol.hpp"
 #include "processo.hpp"
 
 namespace {
 
 using prova::Caso;
 using prova::Invocazione;
-using prova::Uscita;
+using prova::UscitaStandard;
 
-const std::string USO = std::string(messaggi::LINEA_COMANDO) +
-                        "orvelo-sol nomefile\n"
-                        "nomefile: file contenente le coordinate\n";
+const std::string USO =
+    "Linea di comando errata!\n"
+    "orvelo-sol nomefile\n"
+    "nomefile: file contenente le coordinate\n";
+const std::string SCRITTURA = "Errore nella scrittura dei risultati!\n";
 
-Invocazione ConFile(const std::string& contenuto) { return {.argomenti = {"punti.txt"}, .file = {{"punti.txt", contenuto}}}; }
+Invocazione ConFile(const std::string& contenuto) {
+  return {.argomenti = {"punti.txt"}, .file = {{"punti.txt", contenuto}}};
+}
 
 Caso Risultato(std::string nome, const std::string& contenuto, std::string out) {
   return {std::move(nome), ConFile(contenuto), std::move(out), "", 0};
 }
 
-Caso Difetto(std::string nome, const std::string& contenuto, const Failure& f) {
-  return {std::move(nome), ConFile(contenuto), "", f.message(), f.status()};
+// A file that is not a point file: the message names it, status 4.
+Caso Difetto(std::string nome, const std::string& contenuto, std::string err) {
+  return {std::move(nome), ConFile(contenuto), "", std::move(err), 4};
 }
 
-const std::string LUNGO(NAME_LENGTH, 'n');
+const std::string LUNGO(255, 'n');
 
 const Caso CASI[] = {
-    {"nessun argomento", {}, "", USO, EXIT_COMMANDLINE},
-    {"due argomenti", {.argomenti = {"a", "b"}}, "", USO, EXIT_COMMANDLINE},
-    {"file inesistente", {.argomenti = {"manca.txt"}}, "", messaggi::Apertura("manca.txt").message(), EXIT_FILEACCESS},
-    {"nome vuoto", {.argomenti = {""}}, "", messaggi::Apertura("").message(), EXIT_FILEACCESS},
+    {"nessun argomento", {}, "", USO, 1},
+    {"due argomenti", {.argomenti = {"a", "b"}}, "", USO, 1},
+    {"file inesistente", {.argomenti = {"manca.txt"}}, "", "Errore nell'apertura del file manca.txt!\n", 2},
+    {"nome vuoto", {.argomenti = {""}}, "", "Errore nell'apertura del file !\n", 2},
     // A name one byte too long is refused, never cut down to the file below.
-    {"nome troppo lungo", {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "1 0 0"}}}, "",
-     messaggi::NomeTroppoLungo(EXIT_COMMANDLINE).message(), EXIT_COMMANDLINE},
-    {"nome lungo al limite", {.argomenti = {LUNGO}, .file = {{LUNGO, "2 0 0 3 4"}}}, "Distanza percorsa: 10.000\n", "", 0},
-    {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, "", messaggi::Lettura("dir").message(), EXIT_FILEACCESS},
+    {"nome troppo lungo",
+     {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "1 0 0"}}},
+     "",
+     "Nome di file troppo lungo: al massimo 255 caratteri!\n",
+     1},
+    {"nome lungo al limite",
+     {.argomenti = {LUNGO}, .file = {{LUNGO, "2 0 0 3 4"}}},
+     "Distanza percorsa: 10.000\n",
+     "",
+     0},
+    {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, "", "Errore nella lettura del file dir!\n", 2},
 
     Risultato("un punto", "1\n5 7\n", "Distanza percorsa: 0.000\n"),
     Risultato("due punti", "2\n0 0\n3 4\n", "Distanza percorsa: 10.000\n"),
@@ -53,44 +64,55 @@ const Caso CASI[] = {
     Risultato("estremi a 32 bit", "2\n-2147483648 -2147483648\n2147483647 2147483647\n",
               "Distanza percorsa: 12148001997.076\n"),
 
-    Difetto("file vuoto", "", messaggi::ConteggioMancante("punti.txt")),
-    Difetto("conteggio non numerico", "tre\n0 0\n", messaggi::ConteggioMancante("punti.txt")),
-    Difetto("conteggio zero", "0\n", messaggi::ConteggioMinoreDiUno("punti.txt")),
-    Difetto("conteggio negativo", "-3\n0 0\n", messaggi::ConteggioMinoreDiUno("punti.txt")),
-    Difetto("conteggio fuori intervallo", "2147483648\n0 0\n", messaggi::ConteggioFuoriIntervallo("punti.txt")),
+    Difetto("file vuoto", "", "Il file punti.txt non inizia con il numero dei punti!\n"),
+    Difetto("conteggio non numerico", "tre\n0 0\n", "Il file punti.txt non inizia con il numero dei punti!\n"),
+    Difetto("conteggio zero", "0\n", "Il numero dei punti nel file punti.txt è minore di 1!\n"),
+    Difetto("conteggio negativo", "-3\n0 0\n", "Il numero dei punti nel file punti.txt è minore di 1!\n"),
+    Difetto("conteggio fuori intervallo", "2147483648\n0 0\n",
+            "Numero dei punti fuori dall'intervallo a 32 bit nel file punti.txt!\n"),
     // The count is the whole file: nothing is left for a single pair.
-    Difetto("solo il conteggio", "3", messaggi::PuntiMancanti("punti.txt", 3)),
-    Difetto("coppie mancanti", "3\n0 0\n1 1\n", messaggi::PuntiMancanti("punti.txt", 3)),
-    Difetto("coppia a meta", "2\n0 0\n3", messaggi::PuntiMancanti("punti.txt", 2)),
+    Difetto("solo il conteggio", "3", "Il file punti.txt contiene meno dei 3 punti dichiarati!\n"),
+    Difetto("coppie mancanti", "3\n0 0\n1 1\n", "Il file punti.txt contiene meno dei 3 punti dichiarati!\n"),
+    Difetto("coppia a meta", "2\n0 0\n3", "Il file punti.txt contiene meno dei 2 punti dichiarati!\n"),
     // A file cut off just after a sign: the sign begins no number.
-    Difetto("troncato dopo un segno", "2\n0 0\n3 -", messaggi::CoordinataNonIntera("punti.txt", 2)),
+    Difetto("troncato dopo un segno", "2\n0 0\n3 -", "Coordinata non intera al punto 2 del file punti.txt!\n"),
     // The count alone would ask for gigabytes: the file is too short to hold it.
-    Difetto("conteggio enorme", "1000000000\n0 0\n1 1\n", messaggi::PuntiMancanti("punti.txt", 1000000000)),
-    Difetto("coordinata decimale", "2\n0 0\n1.5 2\n", messaggi::CoordinataNonIntera("punti.txt", 2)),
-    Difetto("coordinata non numerica", "2\n0 0\n3 x\n", messaggi::CoordinataNonIntera("punti.txt", 2)),
-    Difetto("segno senza cifre", "2\n0 0\n- 4\n", messaggi::CoordinataNonIntera("punti.txt", 2)),
-    Difetto("coordinata fuori intervallo", "2\n0 0\n3 2147483648\n", messaggi::CoordinataFuoriIntervallo("punti.txt", 2)),
-    Difetto("coordinata sotto l'intervallo", "1\n-2147483649 0\n", messaggi::CoordinataFuoriIntervallo("punti.txt", 1)),
+    Difetto("conteggio enorme", "1000000000\n0 0\n1 1\n",
+            "Il file punti.txt contiene meno dei 1000000000 punti dichiarati!\n"),
+    Difetto("coordinata decimale", "2\n0 0\n1.5 2\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+    Difetto("coordinata non numerica", "2\n0 0\n3 x\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+    Difetto("segno senza cifre", "2\n0 0\n- 4\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+    Difetto("coordinata fuori intervallo", "2\n0 0\n3 2147483648\n",
+            "Coordinata fuori dall'intervallo a 32 bit al punto 2 del file punti.txt!\n"),
+    Difetto("coordinata sotto l'intervallo", "1\n-2147483649 0\n",
+            "Coordinata fuori dall'intervallo a 32 bit al punto 1 del file punti.txt!\n"),
 
-    {"attraverso una pipe", {.argomenti = {"/dev/stdin"}, .ingresso = "2\n0 0\n3 4\n"}, "Distanza percorsa: 10.000\n", "", 0},
+    {"attraverso una pipe",
+     {.argomenti = {"/dev/stdin"}, .ingresso = "2\n0 0\n3 4\n"},
+     "Distanza percorsa: 10.000\n",
+     "",
+     0},
     // From a pipe the size is unknown: the count must not be trusted for the allocation.
-    {"pipe con conteggio enorme", {.argomenti = {"/dev/stdin"}, .ingresso = "1000000000\n0 0\n"}, "",
-     messaggi::PuntiMancanti("/dev/stdin", 1000000000).message(), EXIT_FILEFORMAT},
-    {"uscita su dispositivo pieno", {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = Uscita::DispositivoPieno}, "",
-     messaggi::Scrittura().message(), EXIT_FILEACCESS},
-    {"uscita chiusa", {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = Uscita::Chiusa}, "",
-     messaggi::Scrittura().message(), EXIT_FILEACCESS},
+    {"pipe con conteggio enorme",
+     {.argomenti = {"/dev/stdin"}, .ingresso = "1000000000\n0 0\n"},
+     "",
+     "Il file /dev/stdin contiene meno dei 1000000000 punti dichiarati!\n",
+     4},
+    {"uscita su dispositivo pieno",
+     {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::DispositivoPieno},
+     "",
+     SCRITTURA,
+     2},
+    {"uscita chiusa",
+     {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::Chiusa},
+     "",
+     SCRITTURA,
+     2},
 };
 
 class OrveloE2E : public testing::TestWithParam<Caso> {};
 
-TEST_P(OrveloE2E, StreamsAndStatus) {
-  const Caso& c = GetParam();
-  const prova::Esito e = prova::Lancia(PROGRAMMA_ORVELO_SOL, "orvelo-sol", c.inv);
-  EXPECT_EQ(e.out, c.out);
-  EXPECT_EQ(e.err, c.err);
-  EXPECT_EQ(e.status, c.status);
-}
+TEST_P(OrveloE2E, StreamsAndStatus) { prova::Verifica(PROGRAMMA_ORVELO_SOL, "orvelo-sol", GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Tabella, OrveloE2E, testing::ValuesIn(CASI), prova::NomeCaso);
 

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "file_temporaneo.hpp"
+#include "lettore-punti.hpp"
 #include "memoria.hpp"
-#include "orvelo-sol.hpp"
+#include "percorso.hpp"
 
 namespace {
 
 TEST(OrveloMemoria, CaricaPunti) {
   const prova::FileTemporaneo f("3\n0 0\n3 4\n6 8\n");
-  const auto esito = prova::OgniAllocazioneFallita([&] { (void)CaricaPunti(f.nome()); });
+  const auto esito = prova::OgniAllocazioneFallita([&] { (void)CaricaPunti(f.nome(), 1); });
   EXPECT_GT(esito.allocazioni, 0);
   EXPECT_EQ(esito.messaggi, (std::set<std::string>{
                                 "Memoria insufficiente per allocare *px!\n",
@@ -29,9 +30,9 @@ TEST(OrveloMemoria, CaricaPuntiAParti) {
   std::string testo = "40\n";
   for (int i = 0; i < 40; ++i) testo += std::to_string(i * 37 % 101) + " " + std::to_string(i) + "\n";
   const prova::FileTemporaneo f(testo);
-  const Punti atteso = CaricaPunti(f.nome());
+  const Punti atteso = CaricaPunti(f.nome(), 1);
   const auto esito = prova::OgniAllocazioneFallita([&] {
-    const Punti punti = CaricaPunti(f.nome(), LettoreBlocchi::BLOCCO, 16);
+    const Punti punti = CaricaPunti(f.nome(), 4, LettoreBlocchi::BLOCCO, 16);
     EXPECT_EQ(punti.x, atteso.x);
     EXPECT_EQ(punti.y, atteso.y);
   });
@@ -60,31 +61,40 @@ Punti Genera(int n, F f, G g) {
 // Every allocation of the tour fails in turn: each arrives as the index's
 // memory failure, and the run without failures measures what the tour
 // measures when nothing fails.
-void OgniAllocazioneDelPercorso(const Punti& punti) {
-  const double attesa = CalcolaPercorso(punti.x, punti.y);
-  double distanza = 0;
-  const auto esito = prova::OgniAllocazioneFallita(
-      [&] { return punti; }, [&](Punti p) { distanza = CalcolaPercorso(std::move(p.x), std::move(p.y)); });
-  EXPECT_GT(esito.allocazioni, 0);
-  EXPECT_EQ(esito.messaggi, (std::set<std::string>{"Memoria insufficiente per allocare Visited!\n"}));
-  EXPECT_EQ(distanza, attesa);
-}
-
 TEST(OrveloMemoria, CalcolaPercorso) {
-  OgniAllocazioneDelPercorso(Genera(100, [](int i) { return i % 7; }, [](int i) { return i / 7; }));
-}
-
-// Points that share places: the tour gathers each place's points at once.
-TEST(OrveloMemoria, CalcolaPercorsoConPuntiUguali) {
-  OgniAllocazioneDelPercorso(Genera(100, [](int i) { return i % 3; }, [](int i) { return i % 2; }));
-}
-
-// Enough points that the index builds its subtrees on a second thread where
-// there is more than one core: a thread that cannot be had is no failure,
-// the same tree is built in the calling thread.
-TEST(OrveloMemoria, CalcolaPercorsoSuMoltiPunti) {
-  OgniAllocazioneDelPercorso(
-      Genera(20000, [](int i) { return (i * 7919) % 1000; }, [](int i) { return (i * 104729) % 997; }));
+  struct Caso {
+    const char* nome;
+    Punti punti;
+    unsigned fili;
+  };
+  const Caso casi[] = {
+      {"reticolo",
+       Genera(
+           100, [](int i) { return i % 7; }, [](int i) { return i / 7; }),
+       1},
+      // Points that share places: the tour gathers each place's points at once.
+      {"punti uguali",
+       Genera(
+           100, [](int i) { return i % 3; }, [](int i) { return i % 2; }),
+       1},
+      // Enough points that the index builds its subtrees on other threads: a
+      // thread that cannot be had is no failure, the same tree is built in
+      // the calling thread.
+      {"molti punti",
+       Genera(
+           20000, [](int i) { return (i * 7919) % 1000; }, [](int i) { return (i * 104729) % 997; }),
+       4},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const double attesa = CalcolaPercorso(c.punti, c.fili);
+    double distanza = 0;
+    const auto esito = prova::OgniAllocazioneFallita(
+        [&] { return c.punti; }, [&](Punti p) { distanza = CalcolaPercorso(std::move(p), c.fili); });
+    EXPECT_GT(esito.allocazioni, 0);
+    EXPECT_EQ(esito.messaggi, (std::set<std::string>{"Memoria insufficiente per allocare Visited!\n"}));
+    EXPECT_EQ(distanza, attesa);
+  }
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ void Controlla(int rc, const char* cosa) {
 
 }  // namespace
 
-Esito Lancia(const std::string& programma, const std::string& nome, const Invocazione& inv) {
+Esecuzione Lancia(const std::string& programma, const std::string& nome, const Invocazione& inv) {
   const CartellaTemporanea dir;
   for (const auto& [file, contenuto] : inv.file) ScriviFile(dir.percorso() / file, contenuto);
   for (const auto& cartella : inv.cartelle) fs::create_directories(dir.percorso() / cartella);
@@ -76,14 +76,14 @@ Esito Lancia(const std::string& programma, const std::string& nome, const Invoca
     Controlla(posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0), "open stdin");
   }
   switch (inv.uscita) {
-    case Uscita::Cattura:
+    case UscitaStandard::Cattura:
       Controlla(posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
                 "open stdout");
       break;
-    case Uscita::DispositivoPieno:
+    case UscitaStandard::DispositivoPieno:
       Controlla(posix_spawn_file_actions_addopen(&azioni, 1, "/dev/full", O_WRONLY, 0), "open /dev/full");
       break;
-    case Uscita::Chiusa:
+    case UscitaStandard::Chiusa:
       Controlla(posix_spawn_file_actions_addclose(&azioni, 1), "close stdout");
       break;
   }
@@ -129,11 +129,18 @@ Esito Lancia(const std::string& programma, const std::string& nome, const Invoca
   while (::waitpid(pid, &stato, 0) < 0) {
     if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
   }
-  Esito esito;
+  Esecuzione esito;
   esito.status = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
-  if (inv.uscita == Uscita::Cattura) esito.out = LeggiFile(out);
+  if (inv.uscita == UscitaStandard::Cattura) esito.out = LeggiFile(out);
   esito.err = LeggiFile(err);
   return esito;
+}
+
+void Verifica(const std::string& programma, const std::string& nome, const Caso& c) {
+  const Esecuzione e = Lancia(programma, nome, c.inv);
+  EXPECT_EQ(e.out, c.out);
+  EXPECT_EQ(e.err, c.err);
+  EXPECT_EQ(e.status, c.status);
 }
 
 std::string NomeCaso(const testing::TestParamInfo<Caso>& info) {

@@ -1,5 +1,6 @@
-// Runs a built program in a fresh working directory of its own and collects
-// both output streams and the exit status.
+// The end-to-end runner that every program's table shares: runs a built
+// program in a fresh working directory of its own, collects both output
+// streams and the exit status, and compares them with a row of the table.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,26 +14,27 @@
 namespace prova {
 
 // Where the program's standard output goes.
-enum class Uscita { Cattura, DispositivoPieno, Chiusa };
+enum class UscitaStandard { Cattura, DispositivoPieno, Chiusa };
 
 struct Invocazione {
-  std::vector<std::string> argomenti;                       // argv[1], argv[2], ...
-  std::vector<std::pair<std::string, std::string>> file;    // made in the working directory
-  std::vector<std::string> cartelle;                        // directories made there too
-  std::optional<std::string> ingresso;                      // standard input, through a pipe
-  Uscita uscita = Uscita::Cattura;
+  std::vector<std::string> argomenti;                     // argv[1], argv[2], ...
+  std::vector<std::pair<std::string, std::string>> file;  // made in the working directory
+  std::vector<std::string> cartelle;                      // directories made there too
+  std::optional<std::string> ingresso;                    // standard input, through a pipe
+  UscitaStandard uscita = UscitaStandard::Cattura;
 };
 
-struct Esito {
+struct Esecuzione {
   std::string out;
   std::string err;
   int status = 0;  // the exit status, or 128 + the signal that ended the program
 };
 
 // Starts `programma` with argv[0] = `nome` and waits for it.
-Esito Lancia(const std::string& programma, const std::string& nome, const Invocazione& inv);
+Esecuzione Lancia(const std::string& programma, const std::string& nome, const Invocazione& inv);
 
-// One row of an end-to-end table.
+// One row of an end-to-end table: what the user types and has in the
+// working directory, and what the program must print and return.
 struct Caso {
   std::string nome;
   Invocazione inv;
@@ -40,6 +42,10 @@ struct Caso {
   std::string err;
   int status = 0;
 };
+
+// Runs the row's invocation of `programma`, invoked as `nome`, and expects
+// both streams byte for byte and the status.
+void Verifica(const std::string& programma, const std::string& nome, const Caso& c);
 
 inline void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 

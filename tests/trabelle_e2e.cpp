@@ -1,22 +1,23 @@
 // trabelle-sol as a user runs it: both output streams byte for byte, and the
-// exit status.
+// exit status. The expected texts are written out as the user sees them.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "processo.hpp"
-#include "trabelle-sol.hpp"
 
 namespace {
 
 using prova::Caso;
 using prova::Invocazione;
-using prova::Uscita;
+using prova::UscitaStandard;
 
-const std::string USO = std::string(messaggi::LINEA_COMANDO) +
-                        "trabelle-sol nomefile1 nomefile2\n"
-                        "nomefile1: file contenente la prima   lista di interi\n"
-                        "nomefile2: file contenente la seconda lista di interi\n";
+const std::string USO =
+    "Linea di comando errata!\n"
+    "trabelle-sol nomefile1 nomefile2\n"
+    "nomefile1: file contenente la prima   lista di interi\n"
+    "nomefile2: file contenente la seconda lista di interi\n";
+const std::string SCRITTURA = "Errore nella scrittura dei risultati!\n";
 
 Invocazione ConFile(const std::string& basi, const std::string& quadrati) {
   return {.argomenti = {"b.txt", "q.txt"}, .file = {{"b.txt", basi}, {"q.txt", quadrati}}};
@@ -26,8 +27,9 @@ Caso Risultato(std::string nome, const std::string& basi, const std::string& qua
   return {std::move(nome), ConFile(basi, quadrati), std::move(out), "", 0};
 }
 
-Caso Difetto(std::string nome, const std::string& basi, const std::string& quadrati, const Failure& f) {
-  return {std::move(nome), ConFile(basi, quadrati), "", f.message(), f.status()};
+// A list file that is not in its format: the message names it, status 4.
+Caso Difetto(std::string nome, const std::string& basi, const std::string& quadrati, std::string err) {
+  return {std::move(nome), ConFile(basi, quadrati), "", std::move(err), 4};
 }
 
 std::string Copie(const std::string& testo, std::size_t volte) {
@@ -36,31 +38,43 @@ std::string Copie(const std::string& testo, std::size_t volte) {
   return s;
 }
 
-const std::string LUNGO(NAME_LENGTH, 'n');
+const std::string LUNGO(255, 'n');
 
 const Caso CASI[] = {
-    {"nessun argomento", {}, "", USO, EXIT_COMMANDLINE},
-    {"un argomento", {.argomenti = {"b.txt"}, .file = {{"b.txt", "2"}}}, "", USO, EXIT_COMMANDLINE},
-    {"tre argomenti", {.argomenti = {"a", "b", "c"}}, "", USO, EXIT_COMMANDLINE},
+    {"nessun argomento", {}, "", USO, 1},
+    {"un argomento", {.argomenti = {"b.txt"}, .file = {{"b.txt", "2"}}}, "", USO, 1},
+    {"tre argomenti", {.argomenti = {"a", "b", "c"}}, "", USO, 1},
     // The first file is the one named even when the second is missing too.
-    {"entrambi inesistenti", {.argomenti = {"manca1", "manca2"}}, "", messaggi::Apertura("manca1").message(),
-     EXIT_FILEACCESS},
-    {"secondo inesistente", {.argomenti = {"b", "manca2"}, .file = {{"b", "2"}}}, "",
-     messaggi::Apertura("manca2").message(), EXIT_FILEACCESS},
-    {"primo nome vuoto", {.argomenti = {"", "q"}, .file = {{"q", "4"}}}, "", messaggi::Apertura("").message(),
-     EXIT_FILEACCESS},
-    {"secondo nome vuoto", {.argomenti = {"b", ""}, .file = {{"b", "2"}}}, "", messaggi::Apertura("").message(),
-     EXIT_FILEACCESS},
+    {"entrambi inesistenti", {.argomenti = {"manca1", "manca2"}}, "", "Errore nell'apertura del file manca1!\n", 2},
+    {"secondo inesistente",
+     {.argomenti = {"b", "manca2"}, .file = {{"b", "2"}}},
+     "",
+     "Errore nell'apertura del file manca2!\n",
+     2},
+    {"primo nome vuoto", {.argomenti = {"", "q"}, .file = {{"q", "4"}}}, "", "Errore nell'apertura del file !\n", 2},
+    {"secondo nome vuoto", {.argomenti = {"b", ""}, .file = {{"b", "2"}}}, "", "Errore nell'apertura del file !\n", 2},
     // A name one byte too long is refused, never cut down to the file below.
-    {"primo nome troppo lungo", {.argomenti = {LUNGO + "x", "q"}, .file = {{LUNGO, "2"}, {"q", "4"}}}, "",
-     messaggi::NomeTroppoLungo(EXIT_COMMANDLINE).message(), EXIT_COMMANDLINE},
-    {"secondo nome troppo lungo", {.argomenti = {"b", LUNGO + "x"}, .file = {{"b", "2"}, {LUNGO, "4"}}}, "",
-     messaggi::NomeTroppoLungo(EXIT_COMMANDLINE).message(), EXIT_COMMANDLINE},
+    {"primo nome troppo lungo",
+     {.argomenti = {LUNGO + "x", "q"}, .file = {{LUNGO, "2"}, {"q", "4"}}},
+     "",
+     "Nome di file troppo lungo: al massimo 255 caratteri!\n",
+     1},
+    {"secondo nome troppo lungo",
+     {.argomenti = {"b", LUNGO + "x"}, .file = {{"b", "2"}, {LUNGO, "4"}}},
+     "",
+     "Nome di file troppo lungo: al massimo 255 caratteri!\n",
+     1},
     {"nomi lunghi al limite", {.argomenti = {LUNGO, LUNGO}, .file = {{LUNGO, "2 4 -2"}}}, "(2,4) (-2,4) ", "", 0},
-    {"cartella", {.argomenti = {"dir", "q"}, .file = {{"q", "4"}}, .cartelle = {"dir"}}, "",
-     messaggi::Lettura("dir").message(), EXIT_FILEACCESS},
-    {"seconda cartella", {.argomenti = {"b", "dir"}, .file = {{"b", "2"}}, .cartelle = {"dir"}}, "",
-     messaggi::Lettura("dir").message(), EXIT_FILEACCESS},
+    {"cartella",
+     {.argomenti = {"dir", "q"}, .file = {{"q", "4"}}, .cartelle = {"dir"}},
+     "",
+     "Errore nella lettura del file dir!\n",
+     2},
+    {"seconda cartella",
+     {.argomenti = {"b", "dir"}, .file = {{"b", "2"}}, .cartelle = {"dir"}},
+     "",
+     "Errore nella lettura del file dir!\n",
+     2},
 
     // The list ends at the x: reading on would add 16 and its pair with 256.
     Risultato("lettera isolata", "4 9 x 16", "16 81 256", "(4,16) (9,81) "),
@@ -97,47 +111,64 @@ const Caso CASI[] = {
     Risultato("quadrato piu grande", "46340 -46340", "2147395600", "(46340,2147395600) (-46340,2147395600) "),
     // Past one output buffer, and a run of one base far longer than a buffer.
     Risultato("molte coppie", Copie("1 ", 1000), Copie("1\n", 1000), Copie("(1,1) ", 1000000)),
-    Risultato("molte coppie miste", Copie("-46340 7 46340 ", 300), Copie("2147395600 49 ", 200),
-              Copie(Copie("(-46340,2147395600) ", 200) + Copie("(7,49) ", 200) + Copie("(46340,2147395600) ", 200),
-                    300)),
+    Risultato(
+        "molte coppie miste", Copie("-46340 7 46340 ", 300), Copie("2147395600 49 ", 200),
+        Copie(Copie("(-46340,2147395600) ", 200) + Copie("(7,49) ", 200) + Copie("(46340,2147395600) ", 200), 300)),
 
-    Difetto("valore fuori intervallo", "1 2147483648", "1", messaggi::ValoreFuoriIntervallo("b.txt")),
-    Difetto("valore sotto l'intervallo", "1", "-2147483649 1", messaggi::ValoreFuoriIntervallo("q.txt")),
+    Difetto("valore fuori intervallo", "1 2147483648", "1", "Valore fuori dall'intervallo a 32 bit nel file b.txt!\n"),
+    Difetto("valore sotto l'intervallo", "1", "-2147483649 1",
+            "Valore fuori dall'intervallo a 32 bit nel file q.txt!\n"),
     Difetto("numero lunghissimo", "1 123456789012345678901234567890x", "1",
-            messaggi::ValoreFuoriIntervallo("b.txt")),
+            "Valore fuori dall'intervallo a 32 bit nel file b.txt!\n"),
     Risultato("zeri iniziali entro l'intervallo", "0000000000000000000000000002", "4", "(2,4) "),
     // The first file is judged whole before the second is opened.
-    {"fuori intervallo prima del file mancante", {.argomenti = {"b", "manca"}, .file = {{"b", "3 99999999999"}}}, "",
-     messaggi::ValoreFuoriIntervallo("b").message(), EXIT_FILEFORMAT},
+    {"fuori intervallo prima del file mancante",
+     {.argomenti = {"b", "manca"}, .file = {{"b", "3 99999999999"}}},
+     "",
+     "Valore fuori dall'intervallo a 32 bit nel file b!\n",
+     4},
     // Nothing after the end of the list is read, not even a bad number.
     Risultato("fuori intervallo dopo la fine", "2 x 99999999999", "4", "(2,4) "),
 
     // The same list through a pipe as from a regular file: one pass only.
-    {"prima lista da una pipe", {.argomenti = {"/dev/stdin", "q"}, .file = {{"q", "4 9 4"}}, .ingresso = "2\n3\n"},
-     "(2,4) (2,4) (3,9) ", "", 0},
-    {"seconda lista da una pipe", {.argomenti = {"b", "/dev/stdin"}, .file = {{"b", "2 3"}}, .ingresso = "4 9 4"},
-     "(2,4) (2,4) (3,9) ", "", 0},
-    {"pipe fuori intervallo", {.argomenti = {"/dev/stdin", "q"}, .file = {{"q", "4"}}, .ingresso = "2 -9999999999"},
-     "", messaggi::ValoreFuoriIntervallo("/dev/stdin").message(), EXIT_FILEFORMAT},
-    {"uscita su dispositivo pieno", {.argomenti = {"b", "q"}, .file = {{"b", "2"}, {"q", "4"}}, .uscita = Uscita::DispositivoPieno},
-     "", messaggi::Scrittura().message(), EXIT_FILEACCESS},
-    {"uscita chiusa", {.argomenti = {"b", "q"}, .file = {{"b", "2"}, {"q", "4"}}, .uscita = Uscita::Chiusa}, "",
-     messaggi::Scrittura().message(), EXIT_FILEACCESS},
+    {"prima lista da una pipe",
+     {.argomenti = {"/dev/stdin", "q"}, .file = {{"q", "4 9 4"}}, .ingresso = "2\n3\n"},
+     "(2,4) (2,4) (3,9) ",
+     "",
+     0},
+    {"seconda lista da una pipe",
+     {.argomenti = {"b", "/dev/stdin"}, .file = {{"b", "2 3"}}, .ingresso = "4 9 4"},
+     "(2,4) (2,4) (3,9) ",
+     "",
+     0},
+    {"pipe fuori intervallo",
+     {.argomenti = {"/dev/stdin", "q"}, .file = {{"q", "4"}}, .ingresso = "2 -9999999999"},
+     "",
+     "Valore fuori dall'intervallo a 32 bit nel file /dev/stdin!\n",
+     4},
+    {"uscita su dispositivo pieno",
+     {.argomenti = {"b", "q"}, .file = {{"b", "2"}, {"q", "4"}}, .uscita = UscitaStandard::DispositivoPieno},
+     "",
+     SCRITTURA,
+     2},
+    {"uscita chiusa",
+     {.argomenti = {"b", "q"}, .file = {{"b", "2"}, {"q", "4"}}, .uscita = UscitaStandard::Chiusa},
+     "",
+     SCRITTURA,
+     2},
     // Many buffers' worth: the first failed write ends the run.
-    {"dispositivo pieno con molte coppie", {.argomenti = {"b", "q"}, .file = {{"b", Copie("1 ", 1000)}, {"q", Copie("1 ", 1000)}},
-                                            .uscita = Uscita::DispositivoPieno},
-     "", messaggi::Scrittura().message(), EXIT_FILEACCESS},
+    {"dispositivo pieno con molte coppie",
+     {.argomenti = {"b", "q"},
+      .file = {{"b", Copie("1 ", 1000)}, {"q", Copie("1 ", 1000)}},
+      .uscita = UscitaStandard::DispositivoPieno},
+     "",
+     SCRITTURA,
+     2},
 };
 
 class TrabelleE2E : public testing::TestWithParam<Caso> {};
 
-TEST_P(TrabelleE2E, StreamsAndStatus) {
-  const Caso& c = GetParam();
-  const prova::Esito e = prova::Lancia(PROGRAMMA_TRABELLE_SOL, "trabelle-sol", c.inv);
-  EXPECT_EQ(e.out, c.out);
-  EXPECT_EQ(e.err, c.err);
-  EXPECT_EQ(e.status, c.status);
-}
+TEST_P(TrabelleE2E, StreamsAndStatus) { prova::Verifica(PROGRAMMA_TRABELLE_SOL, "trabelle-sol", GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Tabella, TrabelleE2E, testing::ValuesIn(CASI), prova::NomeCaso);
 

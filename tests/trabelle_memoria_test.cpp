@@ -3,10 +3,11 @@
 
 #include <string>
 
+#include "coppie.hpp"
 #include "file_temporaneo.hpp"
+#include "lettore-liste.hpp"
 #include "memoria.hpp"
 #include "oracoli.hpp"
-#include "trabelle-sol.hpp"
 
 namespace {
 
@@ -40,7 +41,8 @@ TEST(TrabelleMemoria, StampaTrabelle) {
         return spazio;
       },
       [&](std::string spazio) {
-        StampaTrabelle(V1, V2, [&](std::string_view pezzo) { spazio.append(pezzo); }, 64);
+        StampaTrabelle(
+            V1, V2, [&](std::string_view pezzo) { spazio.append(pezzo); }, 64);
         testo = std::move(spazio);
       });
   EXPECT_GT(esito.allocazioni, 0);

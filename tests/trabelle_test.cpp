@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "coppie.hpp"
 #include "file_temporaneo.hpp"
+#include "lettore-liste.hpp"
 #include "oracoli.hpp"
 #include "trabelle-sol.hpp"
 
@@ -35,17 +37,12 @@ std::string Report(const vint& V1, const vint& V2, std::size_t capacita) {
   return testo;
 }
 
-TEST(TrabelleMessaggi, TestiFissi) {
+// The usage text names the program as it was invoked.
+TEST(StampaIstruzioni, NomeDiInvocazione) {
   EXPECT_EQ(StampaIstruzioni("./t"),
             "./t nomefile1 nomefile2\n"
             "nomefile1: file contenente la prima   lista di interi\n"
             "nomefile2: file contenente la seconda lista di interi\n");
-  EXPECT_EQ(messaggi::LINEA_COMANDO, "Linea di comando errata!\n");
-  EXPECT_EQ(messaggi::Memoria("V").message(), "Memoria insufficiente per allocare V!\n");
-  EXPECT_EQ(messaggi::Apertura("b.txt").message(), "Errore nell'apertura del file b.txt!\n");
-  EXPECT_EQ(messaggi::ValoreFuoriIntervallo("b.txt").message(),
-            "Valore fuori dall'intervallo a 32 bit nel file b.txt!\n");
-  EXPECT_EQ(messaggi::ValoreFuoriIntervallo("b.txt").status(), EXIT_FILEFORMAT);
 }
 
 TEST(InterpretaLineaComando, DueNomi) {
@@ -61,55 +58,57 @@ TEST(InterpretaLineaComando, SenzaArgv0) {
     InterpretaLineaComando({});
     ADD_FAILURE() << "accepted an empty command line";
   } catch (const Failure& f) {
-    EXPECT_EQ(f.status(), EXIT_COMMANDLINE);
-    EXPECT_EQ(f.message(), std::string(messaggi::LINEA_COMANDO) + StampaIstruzioni("trabelle-sol"));
+    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.message(),
+              "Linea di comando errata!\n"
+              "trabelle-sol nomefile1 nomefile2\n"
+              "nomefile1: file contenente la prima   lista di interi\n"
+              "nomefile2: file contenente la seconda lista di interi\n");
   }
 }
 
-struct Lista {
-  std::string contenuto;
-  std::vector<std::int32_t> valori;
-};
+// What the reader makes of a file: its values, or the failure's status and
+// text.
+std::string Esito(const std::string& nome, std::size_t blocco) {
+  try {
+    std::string testo;
+    const vint V = CaricaVettoreInteri(nome, blocco);
+    for (const std::int32_t v : V.values()) testo += std::to_string(v) + " ";
+    return testo;
+  } catch (const Failure& f) {
+    return std::to_string(f.status()) + " " + f.message();
+  }
+}
 
 // Numbers that straddle a block edge, a sign alone at the end of a block, a
 // number exactly one block long (7 bytes), the list ending inside a token,
-// and files that end without a separator.
+// files that end without a separator, and values outside 32 bits, which are
+// refused whatever the block they fall in.
 TEST(CaricaVettoreInteri, OgniDimensioneDiBlocco) {
-  const Lista liste[] = {
-      {"  -12 0034\n+7\t-2147483648\n2147483647 5", {-12, 34, 7, -2147483648, 2147483647, 5}},
-      {"1234567 7654321 -123456", {1234567, 7654321, -123456}},
-      {"4 9x 16", {4, 9}},
-      {"4 9 x 16", {4, 9}},
-      {"+5 010 0x10 3", {5, 10, 0}},
-      {"8 - 9", {8}},
-      {"8 -", {8}},
-      {"\n\n  \t", {}},
-      {"", {}},
-      {"00000000000000000000000000000042", {42}},
+  const std::string fuori = "4 Valore fuori dall'intervallo a 32 bit nel file ";
+  const std::pair<std::string, std::string> casi[] = {
+      {"  -12 0034\n+7\t-2147483648\n2147483647 5", "-12 34 7 -2147483648 2147483647 5 "},
+      {"1234567 7654321 -123456", "1234567 7654321 -123456 "},
+      {"4 9x 16", "4 9 "},
+      {"4 9 x 16", "4 9 "},
+      {"+5 010 0x10 3", "5 10 0 "},
+      {"8 - 9", "8 "},
+      {"8 -", "8 "},
+      {"\n\n  \t", ""},
+      {"", ""},
+      {"00000000000000000000000000000042", "42 "},
+      {"1 2147483648", fuori},
+      {"-2147483649 1", fuori},
+      {"3 123456789012345678901 4", fuori},
+      {"2147483648x", fuori},
   };
-  for (const Lista& lista : liste) {
-    SCOPED_TRACE(lista.contenuto);
-    const prova::FileTemporaneo f(lista.contenuto);
-    for (const std::size_t blocco : {1, 2, 3, 4, 5, 6, 7, 8, 11, 64, 4096}) {
-      SCOPED_TRACE(blocco);
-      EXPECT_EQ(CaricaVettoreInteri(f.nome(), blocco), Vettore(lista.valori));
-    }
-  }
-}
-
-TEST(CaricaVettoreInteri, FuoriIntervalloAOgniDimensioneDiBlocco) {
-  for (const std::string contenuto : {"1 2147483648", "-2147483649 1", "3 123456789012345678901 4", "2147483648x"}) {
+  for (const auto& [contenuto, atteso] : casi) {
     SCOPED_TRACE(contenuto);
     const prova::FileTemporaneo f(contenuto);
-    for (const std::size_t blocco : {1, 2, 3, 5, 8, 4096}) {
+    const std::string completo = atteso == fuori ? fuori + f.nome() + "!\n" : atteso;
+    for (const std::size_t blocco : {1, 2, 3, 4, 5, 6, 7, 8, 11, 64, 4096}) {
       SCOPED_TRACE(blocco);
-      try {
-        (void)CaricaVettoreInteri(f.nome(), blocco);
-        ADD_FAILURE() << "accepted a value outside 32 bits";
-      } catch (const Failure& errore) {
-        EXPECT_EQ(errore.message(), messaggi::ValoreFuoriIntervallo(f.nome()).message());
-        EXPECT_EQ(errore.status(), EXIT_FILEFORMAT);
-      }
+      EXPECT_EQ(Esito(f.nome(), blocco), completo);
     }
   }
 }
@@ -118,8 +117,8 @@ TEST(StampaTrabelle, CasiNoti) {
   EXPECT_EQ(Report(Vettore({2, 3}), Vettore({4, 9, 4}), BUFFER_SCRITTURA), "(2,4) (2,4) (3,9) ");
   EXPECT_EQ(Report(Vettore({}), Vettore({0}), BUFFER_SCRITTURA), "");
   EXPECT_EQ(Report(Vettore({0}), Vettore({}), BUFFER_SCRITTURA), "");
-  EXPECT_EQ(Report(Vettore({65536, 46341, std::numeric_limits<std::int32_t>::max()}),
-                   Vettore({0, -2147479015, 1}), BUFFER_SCRITTURA),
+  EXPECT_EQ(Report(Vettore({65536, 46341, std::numeric_limits<std::int32_t>::max()}), Vettore({0, -2147479015, 1}),
+                   BUFFER_SCRITTURA),
             "");
   EXPECT_EQ(Report(Vettore({-46340}), Vettore({2147395600}), 1), "(-46340,2147395600) ");
 }
@@ -150,7 +149,7 @@ TEST(StampaTrabelle, UgualeAlCicloAnnidato) {
     std::uniform_int_distribution<std::int32_t> base(-raggio, raggio);
     std::uniform_int_distribution<int> tipo(0, 4);
     std::uniform_int_distribution<std::int32_t> qualsiasi(std::numeric_limits<std::int32_t>::min(),
-                                                         std::numeric_limits<std::int32_t>::max());
+                                                          std::numeric_limits<std::int32_t>::max());
     vint V1, V2;
     for (int n = lunghezza(seme % 5 == 0 ? 3 : 200); n > 0; --n) V1.push_back(base(gen));
     for (int n = lunghezza(seme % 5 == 1 ? 3 : 200); n > 0; --n) {

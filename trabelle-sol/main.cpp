@@ -1,5 +1,9 @@
+#include <cstddef>
 #include <span>
 
+#include "common.hpp"
+#include "coppie.hpp"
+#include "lettore-liste.hpp"
 #include "trabelle-sol.hpp"
 
 int main(int argc, char** argv) {

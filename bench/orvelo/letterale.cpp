@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <span>
 
+#include "fili.hpp"
+#include "lettore-punti.hpp"
 #include "oracoli.hpp"
 #include "orvelo-sol.hpp"
 
 int main(int argc, char* argv[]) {
   return Esegui([&] {
-    const std::string NomeFile = InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
-    const Punti punti = CaricaPunti(NomeFile);
-    std::printf("Distanza percorsa: %.3f\n", oracolo::CalcolaPercorso(punti.x, punti.y));
+    const std::string NomeFile =
+        InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+    const Punti punti = CaricaPunti(NomeFile, FiliDisponibili());
+    Scrivi(Resoconto(oracolo::CalcolaPercorso(punti.x, punti.y)));
   });
 }

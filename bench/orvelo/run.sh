@@ -11,20 +11,14 @@ radice="$(cd "$(dirname "$0")/../.." && pwd)"
 costruzione="$radice/build/bench"
 dati="${1:-$costruzione/dati-orvelo}"
 
-[[ -x /usr/bin/time ]] || {
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends time
-}
-cmake -S "$radice" -B "$costruzione" -DCMAKE_BUILD_TYPE=Release -DCOSTRUISCI_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$costruzione" -j "$(nproc)" --target orvelo-sol orvelo-genera orvelo-letterale scansione-interi >/dev/null
+# shellcheck source=../misura.sh
+source "$radice/bench/misura.sh"
+costruisci orvelo-sol orvelo-genera orvelo-letterale scansione-interi
 programma="$costruzione/orvelo-sol/orvelo-sol"
 letterale="$costruzione/bench/orvelo/orvelo-letterale"
 scansione="$costruzione/bench/orvelo/scansione-interi"
 genera="$costruzione/bench/orvelo/orvelo-genera"
 mkdir -p "$dati"
-
-# shellcheck source=../misura.sh
-source "$radice/bench/misura.sh"
 
 punti() {  # kind, count: the file's name, written once
   local f="$dati/$1-$2.txt"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 
+#include "lettore-liste.hpp"
 #include "trabelle-sol.hpp"
 
 int main(int argc, char* argv[]) {

@@ -11,24 +11,17 @@ radice="$(cd "$(dirname "$0")/../.." && pwd)"
 costruzione="$radice/build/bench"
 dati="${1:-$costruzione/dati-trabelle}"
 
-mancanti=()
-command -v sqlite3 >/dev/null || mancanti+=(sqlite3)
-[[ -x /usr/bin/time ]] || mancanti+=(time)
-if ((${#mancanti[@]})); then
+command -v sqlite3 >/dev/null || {
   apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${mancanti[@]}"
-fi
-
-cmake -S "$radice" -B "$costruzione" -DCMAKE_BUILD_TYPE=Release -DCOSTRUISCI_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$costruzione" -j "$(nproc)" --target trabelle-sol trabelle-genera trabelle-letterale >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends sqlite3
+}
+# shellcheck source=../misura.sh
+source "$radice/bench/misura.sh"
+costruisci trabelle-sol trabelle-genera trabelle-letterale
 programma="$costruzione/trabelle-sol/trabelle-sol"
 letterale="$costruzione/bench/trabelle/trabelle-letterale"
 genera="$costruzione/bench/trabelle/trabelle-genera"
 mkdir -p "$dati"
-
-# shellcheck source=../misura.sh
-source "$radice/bench/misura.sh"
-
 
 # 10^5 values per list against the literal nested loop.
 n=100000
@@ -73,7 +66,7 @@ for caso in "uni 10000 10^4" "grandi 70000 7*10^4"; do
   t="$secondi"
   m="$mib"
   byte=$(wc -c <"$dati/programma.out")
-  misura "$dati/cat.out" cat "$dati/programma.out"
+  misura_programma "$dati/cat.out" cat "$dati/programma.out"
   cmp -s "$dati/cat.out" "$dati/programma.out"
   gbs=$(awk -v b="$byte" -v t="$t" 'BEGIN { printf "%.2f", b / t / 1e9 }')
   echo "| trabelle-sol $etichetta | $tipo, $byte B out at $gbs GB/s | $t | cat of the same bytes | $secondi | $(rapporto "$t" "$secondi") | ≥ 1 GB/s | $m |"

@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common.hpp"
+#include "intero.hpp"
+#include "vint.hpp"
 
 namespace oracolo {
 

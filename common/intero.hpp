@@ -1,0 +1,78 @@
+// The decimal integer conversion of the point and list files: repeated
+// conversions in the manner of the C library's "%d", read from the blocks of
+// a LettoreBlocchi.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lettore-blocchi.hpp"
+
+enum class Conversione { Valore, Fine, NonIntero, FuoriIntervallo };
+
+// One decimal integer conversion in general: a number at a block's edge,
+// or of any number of digits.
+[[gnu::noinline]] inline Conversione LeggiInteroLento(LettoreBlocchi& in, std::int32_t& valore) {
+  for (;;) {
+    while (in.p != in.e && Spazio(static_cast<unsigned char>(*in.p))) ++in.p;
+    if (in.p != in.e) break;
+    if (!in.Ricarica()) return Conversione::Fine;
+  }
+  const bool negativo = *in.p == '-';
+  if (*in.p == '-' || *in.p == '+') {
+    ++in.p;
+    if (in.p == in.e && !in.Ricarica()) return Conversione::NonIntero;
+  }
+  if (!Cifra(static_cast<unsigned char>(*in.p))) return Conversione::NonIntero;
+  // Clamped just past the range, so that any number of digits is safe.
+  constexpr std::uint64_t limite = std::uint64_t{1} << 31;
+  std::uint64_t v = 0;
+  bool fuori = false;
+  for (;;) {
+    const char* p = in.p;
+    const char* const e = in.e;
+    while (p != e && Cifra(static_cast<unsigned char>(*p))) {
+      v = v * 10 + static_cast<std::uint64_t>(*p - '0');
+      if (v > limite) {
+        fuori = true;
+        v = limite;
+      }
+      ++p;
+    }
+    in.p = p;
+    if (p != e || !in.Ricarica()) break;
+  }
+  if (fuori || v > limite - (negativo ? 0 : 1)) return Conversione::FuoriIntervallo;
+  valore = negativo ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v)) : static_cast<std::int32_t>(v);
+  return Conversione::Valore;
+}
+
+// One decimal integer conversion: skip whitespace, an optional sign, then
+// decimal digits. Fine when only whitespace is left, NonIntero when the next
+// character cannot begin an integer (nothing after it is consumed), and
+// FuoriIntervallo for digits outside the 32-bit range, which are consumed.
+//
+// The common case is inline: a number of at most ten digits that ends inside
+// the block, read without looking for the block's end at every byte.
+[[gnu::always_inline]] inline Conversione LeggiIntero(LettoreBlocchi& in, std::int32_t& valore) {
+  const char* p = in.p;
+  const char* const e = in.e;
+  while (p != e && Spazio(static_cast<unsigned char>(*p))) ++p;
+  if (e - p >= 12) {
+    const bool negativo = *p == '-';
+    const char* cifre = p + static_cast<std::ptrdiff_t>(*p == '-' || *p == '+');
+    const char* q = cifre;
+    std::uint64_t v = 0;
+    while (q - cifre < 10 && Cifra(static_cast<unsigned char>(*q))) v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
+    if (q != cifre && !Cifra(static_cast<unsigned char>(*q))) {
+      in.p = q;
+      if (v > (std::uint64_t{1} << 31) - (negativo ? 0 : 1)) return Conversione::FuoriIntervallo;
+      valore = negativo ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v)) : static_cast<std::int32_t>(v);
+      return Conversione::Valore;
+    }
+  }
+  // No digit, eleven digits or more, or too near the block's end: the general
+  // path starts again after the whitespace.
+  in.p = p;
+  return LeggiInteroLento(in, valore);
+}

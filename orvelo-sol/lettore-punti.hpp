@@ -1,0 +1,46 @@
+// The point file's reader: a count N, then N pairs of 32-bit coordinates,
+// separated by any whitespace; whatever follows the N-th pair is not read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common.hpp"
+#include "lettore-blocchi.hpp"
+#include "punti.hpp"
+
+// The points of the named file, or the failure that the file's first fault
+// calls for. `blocco` is the size of the reads. A regular file longer than
+// `parte` bytes after the count is read in parts of about that size on up to
+// `fili` threads, with the same outcome as one pass.
+inline constexpr std::size_t PARTE = std::size_t{4} << 20;
+Punti CaricaPunti(const std::string& NomeFile, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO,
+                  std::size_t parte = PARTE);
+
+namespace messaggi {
+
+inline Failure ConteggioMancante(std::string_view nome) {
+  return {EXIT_FILEFORMAT, "Il file " + std::string(nome) + " non inizia con il numero dei punti!\n"};
+}
+inline Failure ConteggioFuoriIntervallo(std::string_view nome) {
+  return {EXIT_FILEFORMAT, "Numero dei punti fuori dall'intervallo a 32 bit nel file " + std::string(nome) + "!\n"};
+}
+inline Failure ConteggioMinoreDiUno(std::string_view nome) {
+  return {EXIT_FILEFORMAT, "Il numero dei punti nel file " + std::string(nome) + " è minore di 1!\n"};
+}
+inline Failure PuntiMancanti(std::string_view nome, std::int32_t Num) {
+  return {EXIT_FILEFORMAT,
+          "Il file " + std::string(nome) + " contiene meno dei " + std::to_string(Num) + " punti dichiarati!\n"};
+}
+inline Failure CoordinataNonIntera(std::string_view nome, std::int64_t punto) {
+  return {EXIT_FILEFORMAT,
+          "Coordinata non intera al punto " + std::to_string(punto) + " del file " + std::string(nome) + "!\n"};
+}
+inline Failure CoordinataFuoriIntervallo(std::string_view nome, std::int64_t punto) {
+  return {EXIT_FILEFORMAT, "Coordinata fuori dall'intervallo a 32 bit al punto " + std::to_string(punto) +
+                               " del file " + std::string(nome) + "!\n"};
+}
+
+}  // namespace messaggi

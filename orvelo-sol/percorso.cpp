@@ -1,0 +1,62 @@
+#include "percorso.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "distanza.hpp"
+#include "indice.hpp"
+
+namespace {
+
+// Calls visita(numero, punto) for every point after point 1, in tour order.
+template <class Visita>
+void Percorri(Punti punti, unsigned fili, Visita visita) {
+  if (punti.x.empty()) return;
+  Indice indice(std::move(punti), fili);
+  Posto posto = indice.Trova(1);
+  Punto q = indice.At(posto.pos);
+  indice.Rimuovi(posto);
+  std::vector<std::uint32_t> qui;  // the numbers of the live points at q
+  for (std::size_t cont = 1; cont < indice.Dimensione();) {
+    posto = indice.Cerca(q, posto.foglia);
+    const Punto r = indice.At(posto.pos);
+    if (r.x == q.x && r.y == q.y) {
+      // Nothing is nearer than the points at q itself, and among them the
+      // lowest number comes first: the tour takes every one of them now, in
+      // number order, and goes on from q. The search starts again in the
+      // leaf of the first of them, whose box holds q.
+      qui.clear();
+      indice.Raccogli(q, qui);
+      std::sort(qui.begin(), qui.end());
+      for (const std::uint32_t numero : qui) visita(numero, q);
+      cont += qui.size();
+      continue;
+    }
+    q = r;
+    visita(indice.Numero(posto.pos), q);
+    indice.Rimuovi(posto);
+    ++cont;
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili) {
+  if (punti.x.empty()) return {};
+  std::vector<std::uint32_t> ordine{1};
+  Percorri(std::move(punti), fili, [&](std::uint32_t numero, Punto) { ordine.push_back(numero); });
+  return ordine;
+}
+
+double CalcolaPercorso(Punti punti, unsigned fili) {
+  if (punti.x.empty()) return 0;
+  const std::int32_t x1 = punti.x[1], y1 = punti.y[1];
+  std::int32_t px = x1, py = y1;
+  double distTot = 0;
+  Percorri(std::move(punti), fili, [&](std::uint32_t, Punto q) {
+    distTot += Distanza(px, py, q.x, q.y);
+    px = q.x;
+    py = q.y;
+  });
+  return distTot + Distanza(px, py, x1, y1);
+}

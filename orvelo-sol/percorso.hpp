@@ -1,0 +1,18 @@
+// The nearest-neighbour tour: from point 1, always on to the nearest point
+// not yet visited (the lowest number among equally near ones), and finally
+// back to point 1.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "punti.hpp"
+
+// The length of the tour, legs summed in tour order with the leg back to
+// point 1 last. Takes the points over so that their storage can serve the
+// search, which is built on up to `fili` threads; the length is the same on
+// any number of them.
+double CalcolaPercorso(Punti punti, unsigned fili);
+
+// The point numbers in tour order, point 1 first; none for no points.
+std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili);

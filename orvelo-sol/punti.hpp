@@ -1,0 +1,17 @@
+// The points of a point file, as the reader hands them to the tour.
+#pragma once
+
+#include <cstdint>
+
+#include "vint.hpp"
+
+// Point k has the coordinates x[k], y[k], for k from 1 to x.size(); both
+// vectors have the same length.
+struct Punti {
+  vint x;
+  vint y;
+};
+
+struct Punto {
+  std::int32_t x, y;
+};

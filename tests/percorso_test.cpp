@@ -1,0 +1,236 @@
+// The distance and the tour in-process: against the literal quadratic scan,
+// on point sets of every shape that makes a spatial index stumble, built on
+// every thread count.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "distanza.hpp"
+#include "oracoli.hpp"
+#include "percorso.hpp"
+
+namespace {
+
+constexpr unsigned FILI[] = {1, 2, 3, 4, 8, 16};
+
+Punti DaValori(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y) {
+  Punti p;
+  for (const auto v : x) p.x.push_back(v);
+  for (const auto v : y) p.y.push_back(v);
+  return p;
+}
+
+TEST(Distanza, EsattaOltreI32Bit) {
+  // Bit-identical to 32-bit arithmetic wherever the square fits 32 bits.
+  EXPECT_EQ(Distanza(0, 0, 3, 4), 5.0);
+  EXPECT_EQ(Distanza(0, 0, 46340, 0), std::sqrt(2147395600.0));
+  EXPECT_EQ(Distanza(-7, 3, 20000, 30000), std::sqrt(static_cast<double>(20007 * 20007 + 29997 * 29997)));
+  // Past 32 bits, the exact square rounded once to double.
+  EXPECT_EQ(Distanza(0, 0, 2000000000, 0), 2000000000.0);
+  EXPECT_EQ(Distanza(-2147483648, -2147483648, 2147483647, 2147483647), std::sqrt(2.0 * 4294967295.0 * 4294967295.0));
+  EXPECT_EQ(Distanza(2147483647, 0, -2147483648, 0), 4294967295.0);
+}
+
+TEST(CalcolaPercorso, CasiNoti) {
+  EXPECT_EQ(CalcolaPercorso(DaValori({5}, {7}), 1), 0.0);
+  EXPECT_EQ(CalcolaPercorso(DaValori({0, 3}, {0, 4}), 1), 10.0);
+  EXPECT_EQ(CalcolaPercorso(DaValori({0, 0, 0, 0}, {0, 1, -1, 3}), 1), 10.0);
+  // Point 1 starts even when it lies far from the others.
+  EXPECT_EQ(CalcolaPercorso(DaValori({100, 0, 1}, {0, 0, 0}), 1), 100.0 + 1.0 + 99.0);
+  EXPECT_EQ(CalcolaPercorso(Punti{}, 1), 0.0);
+  EXPECT_TRUE(OrdinePercorso(Punti{}, 1).empty());
+}
+
+// Point sets of every shape that makes a spatial index stumble: small ranges
+// full of equal distances, coincident points, a few sites repeated, points on
+// one line, a lattice, clusters, and the full 32-bit range.
+struct Forma {
+  const char* nome;
+  void (*genera)(std::mt19937&, int, vint&, vint&);
+};
+
+std::int32_t Uniforme(std::mt19937& gen, std::int64_t a, std::int64_t b) {
+  return static_cast<std::int32_t>(std::uniform_int_distribution<std::int64_t>(a, b)(gen));
+}
+
+const Forma FORME[] = {
+    {"intervallo piccolo",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       const int r = std::uniform_int_distribution<int>(0, 6)(g);
+       for (int i = 0; i < n; ++i) x.push_back(Uniforme(g, -r, r)), y.push_back(Uniforme(g, -r, r));
+     }},
+    {"tutti uguali",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       const std::int32_t a = Uniforme(g, -5, 5), b = Uniforme(g, -5, 5);
+       for (int i = 0; i < n; ++i) x.push_back(a), y.push_back(b);
+     }},
+    {"pochi siti ripetuti",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       std::vector<std::pair<std::int32_t, std::int32_t>> siti(std::uniform_int_distribution<std::size_t>(2, 6)(g));
+       for (auto& s : siti) s = {Uniforme(g, -1000, 1000), Uniforme(g, -1000, 1000)};
+       for (int i = 0; i < n; ++i) {
+         const auto& s = siti[std::uniform_int_distribution<std::size_t>(0, siti.size() - 1)(g)];
+         x.push_back(s.first), y.push_back(s.second);
+       }
+     }},
+    {"su una retta",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) x.push_back(7), y.push_back(Uniforme(g, -50, 50));
+     }},
+    {"reticolo",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       const int lato = std::uniform_int_distribution<int>(1, 20)(g);
+       for (int i = 0; i < n; ++i) x.push_back(3 * (i % lato)), y.push_back(3 * (i / lato));
+       for (std::size_t i = x.size(); i > 1; --i) {  // the lattice in a random order
+         const std::size_t j = std::uniform_int_distribution<std::size_t>(1, i)(g);
+         std::swap(x[i], x[j]);
+         std::swap(y[i], y[j]);
+       }
+     }},
+    {"grappoli",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) {
+         const std::int64_t cx = (i % 3) * 100000, cy = (i % 2) * -70000;
+         x.push_back(Uniforme(g, cx - 20, cx + 20)), y.push_back(Uniforme(g, cy - 20, cy + 20));
+       }
+     }},
+    {"intervallo a 32 bit",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) {
+         // Extremes often, so that squares far beyond 2^50 meet.
+         const auto estremo = [&] {
+           return std::uniform_int_distribution<int>(0, 2)(g) == 0
+                      ? Uniforme(g, -2147483648LL, 2147483647LL)
+                      : (Uniforme(g, 0, 1) != 0 ? 2147483647 - Uniforme(g, 0, 3) : -2147483647 - 1 + Uniforme(g, 0, 3));
+         };
+         x.push_back(estremo()), y.push_back(estremo());
+       }
+     }},
+    // Distances just around 2^25, where distinct squares start to share a
+    // double square root.
+    {"quadrati vicini a 2^50",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) {
+         x.push_back(Uniforme(g, 0, 3) * 33554432 + Uniforme(g, -3, 3));
+         y.push_back(Uniforme(g, 0, 3) * 33554432 + Uniforme(g, -3, 3));
+       }
+     }},
+};
+
+TEST(CalcolaPercorso, UgualeAllaScansioneLetterale) {
+  for (const Forma& forma : FORME) {
+    SCOPED_TRACE(forma.nome);
+    for (std::uint32_t seme = 1; seme <= 60; ++seme) {
+      SCOPED_TRACE(seme);
+      std::mt19937 gen(seme);
+      const int n = std::uniform_int_distribution<int>(1, seme % 10 == 0 ? 3000 : 200)(gen);
+      Punti p;
+      forma.genera(gen, n, p.x, p.y);
+      const unsigned fili = FILI[seme % std::size(FILI)];
+      ASSERT_EQ(OrdinePercorso(p, fili), oracolo::Percorso(p.x, p.y)) << fili << " fili";
+      ASSERT_EQ(CalcolaPercorso(p, fili), oracolo::CalcolaPercorso(p.x, p.y)) << fili << " fili";
+    }
+  }
+}
+
+// Sets large enough that the index samples its splits, on every thread
+// count.
+TEST(CalcolaPercorso, UgualeAllaScansioneLetteraleSuInsiemiGrandi) {
+  for (const Forma& forma : FORME) {
+    SCOPED_TRACE(forma.nome);
+    std::mt19937 gen(7);
+    Punti p;
+    forma.genera(gen, 9000, p.x, p.y);
+    const auto atteso = oracolo::Percorso(p.x, p.y);
+    for (const unsigned fili : FILI) ASSERT_EQ(OrdinePercorso(p, fili), atteso) << fili << " fili";
+  }
+}
+
+// The tour through points of a W x W square of integer places, found with a
+// grid of its places instead of the index. The tour takes every point of a
+// place at once, in number order, since they are nearer to each other than
+// to anything else; so each place is full or empty. The next place is sought
+// ring by ring around the current one: a place in ring r lies at least r
+// away, so the search ends when the next ring is beyond the best found.
+std::vector<std::uint32_t> PercorsoSuUnaGriglia(const vint& x, const vint& y, std::int32_t W) {
+  const auto posto = [W](std::int64_t a, std::int64_t b) { return static_cast<std::size_t>(a * W + b); };
+  std::vector<std::vector<std::uint32_t>> qui(static_cast<std::size_t>(W) * static_cast<std::size_t>(W));
+  for (std::size_t k = 1; k <= x.size(); ++k) qui[posto(x[k], y[k])].push_back(static_cast<std::uint32_t>(k));
+  std::vector<std::uint32_t> ordine;
+  std::int64_t cx = x[1], cy = y[1];
+  while (ordine.size() < x.size()) {
+    auto& numeri = qui[posto(cx, cy)];
+    ordine.insert(ordine.end(), numeri.begin(), numeri.end());
+    numeri.clear();
+    std::int64_t chiave = std::numeric_limits<std::int64_t>::max(), bx = 0, by = 0;
+    std::uint32_t numero = 0;
+    for (std::int64_t r = 1; r < 2 * W && r * r <= chiave; ++r) {
+      for (std::int64_t a = std::max<std::int64_t>(0, cx - r); a <= std::min<std::int64_t>(W - 1, cx + r); ++a) {
+        for (std::int64_t b = std::max<std::int64_t>(0, cy - r); b <= std::min<std::int64_t>(W - 1, cy + r); ++b) {
+          if (std::max(std::abs(a - cx), std::abs(b - cy)) != r) {
+            b = std::max(b, cy + r - 1);  // on to the ring's far side
+            continue;
+          }
+          const auto& la = qui[posto(a, b)];
+          const std::int64_t k = (a - cx) * (a - cx) + (b - cy) * (b - cy);
+          if (!la.empty() && (k < chiave || (k == chiave && la.front() < numero))) {
+            chiave = k, numero = la.front(), bx = a, by = b;
+          }
+        }
+      }
+    }
+    cx = bx, cy = by;
+  }
+  return ordine;
+}
+
+// More than a million points in a small square, so that the first splits of
+// the index divide their ranges in pieces, with many coincident points and
+// equal distances; on every thread count.
+TEST(OrdinePercorso, SuOltreUnMilioneDiPunti) {
+  constexpr std::int32_t W = 1024;
+  std::mt19937 gen(11);
+  Punti p;
+  for (int i = 0; i < 1100000; ++i) p.x.push_back(Uniforme(gen, 0, W - 1)), p.y.push_back(Uniforme(gen, 0, W - 1));
+  const auto atteso = PercorsoSuUnaGriglia(p.x, p.y, W);
+  for (const unsigned fili : FILI) EXPECT_EQ(OrdinePercorso(p, fili), atteso) << fili << " fili";
+}
+
+// The threads this process has now, as the kernel counts them.
+int FiliDelProcesso() {
+  std::ifstream stato("/proc/self/status");
+  for (std::string riga; std::getline(stato, riga);) {
+    if (riga.rfind("Threads:", 0) == 0) return std::stoi(riga.substr(8));
+  }
+  return -1;
+}
+
+// While a tour is built on two threads, the process never has more than
+// those two and the one that watches it.
+TEST(OrdinePercorso, MaiPiuFiliDiQuantiDati) {
+  Punti p;
+  std::mt19937 gen(3);
+  for (int i = 0; i < 1100000; ++i) p.x.push_back(Uniforme(gen, 0, 1 << 20)), p.y.push_back(Uniforme(gen, 0, 1 << 20));
+  const int prima = FiliDelProcesso();
+  ASSERT_GT(prima, 0);
+  std::atomic<bool> finito{false};
+  int massimo = 0;
+  std::thread osservatore([&] {
+    while (!finito.load()) massimo = std::max(massimo, FiliDelProcesso());
+  });
+  (void)OrdinePercorso(std::move(p), 2);
+  finito.store(true);
+  osservatore.join();
+  EXPECT_LE(massimo, prima + 2);
+}
+
+}  // namespace

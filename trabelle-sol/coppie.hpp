@@ -1,0 +1,23 @@
+// The square-pair report: every pair (a, b) with a from the first list, b
+// from the second and b = a * a, in the order of a nested loop over the
+// first list, then the second.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+#include "common.hpp"
+#include "vint.hpp"
+
+// Where the pair report goes, in pieces of at most the buffer's size.
+using Destinazione = std::function<void(std::string_view)>;
+
+inline constexpr std::size_t BUFFER_SCRITTURA = std::size_t{1} << 20;
+
+// Every pair "(a,b) " with a = V1[i1], b = V2[i2] and b = a * a exactly, i1
+// outermost, i2 inside, each followed by one blank and nothing at the end.
+// The text is formatted into a buffer of `capacita` bytes (raised to room
+// for the longest pair) and handed to `scrivi` in pieces no larger than it.
+void StampaTrabelle(const vint& V1, const vint& V2, const Destinazione& scrivi = Scrivi,
+                    std::size_t capacita = BUFFER_SCRITTURA);
