@@ -40,7 +40,8 @@ const CasoAtteso CASI[] = {
     {"passo-zero (mosse di 0 caselle, che restano dove sono: mai valide)", R"("A1-A1\nD4-D4\nH8-H8\n")"},
     {"passo-uno (mosse di 1 casella nelle quattro direzioni diagonali)",
      R"("D4-E5\nD4-E3\nD4-C3\nD4-C5\nA1-B2\nH8-G7\n")"},
-    {"passo-sette (mosse di 7 caselle, da un angolo all'angolo opposto e ritorno)", R"("A1-H8\nH8-A1\nA8-H1\nH1-A8\n")"},
+    {"passo-sette (mosse di 7 caselle, da un angolo all'angolo opposto e ritorno)",
+     R"("A1-H8\nH8-A1\nA8-H1\nH1-A8\n")"},
     {"fuori-scacchiera (destinazioni oltre il bordo, che non valgono, e partenze oltre il bordo, che valgono)",
      R"("H8-I9\nA1-@0\nB7-D9\n@0-H8\nI1-H2\nA0-B1\n")"},
     {"non-diagonale (mosse lungo una riga, lungo una colonna o con passi diversi: mai valide)",
@@ -67,7 +68,7 @@ const std::string RESOCONTO = "\n\n Le mosse valide sono: ";
 std::vector<std::int64_t> Attesi(const std::vector<verifica::Caso>& casi) {
   std::vector<std::int64_t> attesi;
   for (const verifica::Caso& c : casi) {
-    const prova::Esito e =
+    const prova::Esecuzione e =
         prova::Lancia(PROGRAMMA_MIRTALO_SOL, "mirtalo-sol", {.argomenti = {"m"}, .file = {{"m", c.contenuto}}});
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.out.substr(0, RESOCONTO.size()), RESOCONTO);
@@ -77,8 +78,7 @@ std::vector<std::int64_t> Attesi(const std::vector<verifica::Caso>& casi) {
 }
 
 std::string Conteggi(std::int64_t atteso, std::int64_t ottenuto) {
-  return atteso == ottenuto ? SUPERATO
-                            : "atteso " + std::to_string(atteso) + ", ottenuto " + std::to_string(ottenuto);
+  return atteso == ottenuto ? SUPERATO : "atteso " + std::to_string(atteso) + ", ottenuto " + std::to_string(ottenuto);
 }
 
 // A case's outcome from its file and its expected count.
@@ -119,7 +119,9 @@ const Riga RIGHE[] = {
        return Conteggi(atteso, std::count(c.contenuto.begin(), c.contenuto.end(), '\n'));
      }},
     {"esce con uno stato", PROGRAMMA_ESERCIZIO_ESCE, std::nullopt,
-     [](const verifica::Caso&, std::int64_t) { return std::string(R"(è uscito con lo stato 3; uscita standard: "nessuna mossa")"); }},
+     [](const verifica::Caso&, std::int64_t) {
+       return std::string(R"(è uscito con lo stato 3; uscita standard: "nessuna mossa")");
+     }},
 };
 
 void PrintTo(const Riga& r, std::ostream* os) { *os << r.nome; }
@@ -178,7 +180,7 @@ TEST_P(VerificaE2E, RigheRiepilogoEStato) {
   std::vector<std::string> argomenti{PROGRAMMA_MIRTALO_SOL, r.programma};
   if (r.limite) argomenti.push_back(*r.limite);
   const TmpdirProprio tmpdir;
-  const prova::Esito e = prova::Lancia(PROGRAMMA_VERIFICA_MIRTALO, "verifica-mirtalo", {.argomenti = argomenti});
+  const prova::Esecuzione e = prova::Lancia(PROGRAMMA_VERIFICA_MIRTALO, "verifica-mirtalo", {.argomenti = argomenti});
   EXPECT_EQ(e.out, atteso);
   EXPECT_EQ(e.err, "");
   EXPECT_EQ(e.status, superati == casi.size() ? 0 : 1);
@@ -212,19 +214,27 @@ TEST(VerificaE2E, VerificaImpossibile) {
     std::string out;
     std::string err;
   } righe[] = {
-      {"senza argomenti", {}, "",
+      {"senza argomenti",
+       {},
+       "",
        "Linea di comando errata!\n"
        "Uso: verifica-mirtalo soluzione esercizio [limite]\n"
        "  soluzione  il programma mirtalo-sol, che dà il conteggio atteso di ogni caso\n"
        "  esercizio  il programma mirtalo da verificare\n"
        "  limite     i millisecondi concessi all'esercizio per ogni caso (10000 se manca)\n"},
-      {"limite non valido", {PROGRAMMA_MIRTALO_SOL, PROGRAMMA_MIRTALO, "0"}, "",
+      {"limite non valido",
+       {PROGRAMMA_MIRTALO_SOL, PROGRAMMA_MIRTALO, "0"},
+       "",
        "Limite di tempo non valido: 0 (da 1 a 3600000 millisecondi)!\n"},
-      {"esercizio inesistente", {PROGRAMMA_MIRTALO_SOL, "/nessuna/cartella/mirtalo"}, "",
+      {"esercizio inesistente",
+       {PROGRAMMA_MIRTALO_SOL, "/nessuna/cartella/mirtalo"},
+       "",
        "Impossibile avviare il programma /nessuna/cartella/mirtalo!\n"},
       // A solution that crashes gives no expected count: the empty file
       // passes, the next case stops the check.
-      {"soluzione che si interrompe", {PROGRAMMA_ESERCIZIO_SCHIANTO, PROGRAMMA_MIRTALO}, vuoto,
+      {"soluzione che si interrompe",
+       {PROGRAMMA_ESERCIZIO_SCHIANTO, PROGRAMMA_MIRTALO},
+       vuoto,
        std::string("La soluzione ") + PROGRAMMA_ESERCIZIO_SCHIANTO +
            " non ha dato un conteggio sul caso una-mossa: si è interrotto per il segnale SIGABRT; errore standard: "
            "\"mossa illeggibile!\\n\"!\n"},
@@ -232,7 +242,8 @@ TEST(VerificaE2E, VerificaImpossibile) {
   for (const auto& r : righe) {
     SCOPED_TRACE(r.nome);
     const TmpdirProprio tmpdir;
-    const prova::Esito e = prova::Lancia(PROGRAMMA_VERIFICA_MIRTALO, "verifica-mirtalo", {.argomenti = r.argomenti});
+    const prova::Esecuzione e =
+        prova::Lancia(PROGRAMMA_VERIFICA_MIRTALO, "verifica-mirtalo", {.argomenti = r.argomenti});
     EXPECT_EQ(e.out, r.out);
     EXPECT_EQ(e.err, r.err);
     EXPECT_EQ(e.status, 2);
