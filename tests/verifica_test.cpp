@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -150,10 +150,12 @@ TEST(Giudica, ConteggioStampeEFine) {
       // A status other than 0 fails the case even after the right report.
       {"stato dopo il resoconto", 0, Uscito(1, "\n\n Le mosse valide sono: 0"), false,
        R"(è uscito con lo stato 1; uscita standard: "\n\n Le mosse valide sono: 0")"},
-      {"segnale", 0, Finito(Fine::Segnale, SIGSEGV), false, "si è interrotto per il segnale SIGSEGV; non ha stampato nulla"},
+      {"segnale", 0, Finito(Fine::Segnale, SIGSEGV), false,
+       "si è interrotto per il segnale SIGSEGV; non ha stampato nulla"},
       {"segnale dopo una stampa", 0, Finito(Fine::Segnale, SIGABRT, "\n\n", "assert\n"), false,
        R"(si è interrotto per il segnale SIGABRT; uscita standard: "\n\n"; errore standard: "assert\n")"},
-      {"tempo scaduto", 0, Finito(Fine::TempoScaduto, 0), false, "tempo scaduto: fermato dopo 300 ms; non ha stampato nulla"},
+      {"tempo scaduto", 0, Finito(Fine::TempoScaduto, 0), false,
+       "tempo scaduto: fermato dopo 300 ms; non ha stampato nulla"},
       // Killed at the limit after the report: still a run that did not end.
       {"tempo scaduto dopo il resoconto", 0, Finito(Fine::TempoScaduto, 0, "\n\n Le mosse valide sono: 0"), false,
        R"(tempo scaduto: fermato dopo 300 ms; uscita standard: "\n\n Le mosse valide sono: 0")"},
@@ -235,7 +237,8 @@ TEST(CasiEsercizio, NomiEDescrizioni) {
     SCOPED_TRACE(c.nome);
     // A name is a file name in the scratch directory and a word on the line.
     EXPECT_TRUE(!c.nome.empty() && c.nome.front() >= 'a' && c.nome.front() <= 'z');
-    EXPECT_TRUE(std::ranges::all_of(c.nome, [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-'; }));
+    EXPECT_TRUE(std::ranges::all_of(
+        c.nome, [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-'; }));
     EXPECT_TRUE(nomi.insert(c.nome).second) << "repeated";
     EXPECT_FALSE(c.descrizione.empty());
     EXPECT_EQ(c.descrizione.find('\n'), std::string::npos);

@@ -69,7 +69,8 @@ std::vector<Caso> CasiEsercizio() {
       {"vuoto", "un file vuoto: nessuna mossa", ""},
       {"una-mossa", "una sola mossa valida, da A1 a H8", "A1-H8\n"},
       {"passo-zero", "mosse di 0 caselle, che restano dove sono: mai valide", "A1-A1\nD4-D4\nH8-H8\n"},
-      {"passo-uno", "mosse di 1 casella nelle quattro direzioni diagonali", "D4-E5\nD4-E3\nD4-C3\nD4-C5\nA1-B2\nH8-G7\n"},
+      {"passo-uno", "mosse di 1 casella nelle quattro direzioni diagonali",
+       "D4-E5\nD4-E3\nD4-C3\nD4-C5\nA1-B2\nH8-G7\n"},
       {"passo-sette", "mosse di 7 caselle, da un angolo all'angolo opposto e ritorno", "A1-H8\nH8-A1\nA8-H1\nH1-A8\n"},
       // Only the destination is bounded: I1-H2 and A0-B1 start off the board
       // and count; @0-H8 ends on it but is 8 squares long.

@@ -23,9 +23,9 @@ inline constexpr std::size_t CATTURA = std::size_t{64} << 10;
 
 struct Esecuzione {
   Fine fine = Fine::Uscito;
-  int codice = 0;        // the exit status, or the signal's number
-  std::string out;       // the first CATTURA bytes of standard output
-  std::string err;       // the first CATTURA bytes of standard error
+  int codice = 0;             // the exit status, or the signal's number
+  std::string out;            // the first CATTURA bytes of standard output
+  std::string err;            // the first CATTURA bytes of standard error
   std::uint64_t byteOut = 0;  // every byte written on standard output
   std::uint64_t byteErr = 0;  // every byte written on standard error
 };

@@ -26,26 +26,22 @@ std::optional<std::int64_t> ConteggioRiportato(std::string_view out) {
 
 std::string Leggibile(std::string_view testo, std::uint64_t totale) {
   constexpr std::string_view CIFRE = "0123456789ABCDEF";
+  // The bytes with an escape of their own, and the letter of each.
+  constexpr std::string_view SPECIALI = "\n\t\r\v\f\"\\";
+  constexpr std::string_view LETTERE = "ntrvf\"\\";
   const std::string_view mostrato = testo.substr(0, MOSTRATI);
   std::string s = "\"";
   for (const char c : mostrato) {
     const auto b = static_cast<unsigned char>(c);
-    switch (c) {
-      case '\n': s += "\\n"; break;
-      case '\t': s += "\\t"; break;
-      case '\r': s += "\\r"; break;
-      case '\v': s += "\\v"; break;
-      case '\f': s += "\\f"; break;
-      case '"': s += "\\\""; break;
-      case '\\': s += "\\\\"; break;
-      default:
-        if (b >= 0x20 && b < 0x7F) {
-          s += c;
-        } else {
-          s += "\\x";
-          s += CIFRE[b >> 4U];
-          s += CIFRE[b & 0xFU];
-        }
+    if (const std::size_t k = SPECIALI.find(c); k != std::string_view::npos) {
+      s += '\\';
+      s += LETTERE[k];
+    } else if (b >= 0x20 && b < 0x7F) {
+      s += c;
+    } else {
+      s += "\\x";
+      s += CIFRE[b >> 4U];
+      s += CIFRE[b & 0xFU];
     }
   }
   s += '"';

@@ -15,9 +15,12 @@ inline constexpr std::chrono::milliseconds LIMITE_PREDEFINITO{10000};
 inline constexpr std::chrono::milliseconds LIMITE_MASSIMO{3600000};
 
 struct Richiesta {
-  std::string soluzione;  // the solution build, which gives the expected counts
-  std::string esercizio;  // the exercise build under test
-  std::chrono::milliseconds limite = LIMITE_PREDEFINITO;  // per case, for the exercise build
+  // The solution build, which gives the expected counts.
+  std::string soluzione;
+  // The exercise build under test.
+  std::string esercizio;
+  // Per case, for the exercise build.
+  std::chrono::milliseconds limite = LIMITE_PREDEFINITO;
 };
 
 // `verifica-mirtalo soluzione esercizio [limite]`, the limit in whole

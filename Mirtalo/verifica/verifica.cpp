@@ -60,8 +60,8 @@ void Stampa(const std::string& riga) {
 std::int64_t Atteso(const Richiesta& richiesta, const Caso& caso, const fs::path& cartella, const std::string& file) {
   const Esecuzione e = Lancia(richiesta.soluzione, {file}, cartella, LIMITE_PREDEFINITO);
   if (const std::optional<std::string> difetto = Difetto(e, LIMITE_PREDEFINITO)) {
-    throw Impossibile("La soluzione " + richiesta.soluzione + " non ha dato un conteggio sul caso " + caso.nome +
-                      ": " + *difetto);
+    throw Impossibile("La soluzione " + richiesta.soluzione + " non ha dato un conteggio sul caso " + caso.nome + ": " +
+                      *difetto);
   }
   return *ConteggioRiportato(e.out);
 }
@@ -81,7 +81,8 @@ bool Verifica(const std::vector<Caso>& casi, const Richiesta& richiesta) {
     const std::string file = caso.nome + ".txt";
     ScriviFile(cartella.percorso() / file, caso.contenuto);
     const std::int64_t atteso = Atteso(assoluta, caso, cartella.percorso(), file);
-    const Giudizio giudizio = Giudica(atteso, Lancia(esercizio, {file}, cartella.percorso(), richiesta.limite), richiesta.limite);
+    const Giudizio giudizio =
+        Giudica(atteso, Lancia(esercizio, {file}, cartella.percorso(), richiesta.limite), richiesta.limite);
     if (giudizio.superato) ++superati;
     Stampa(Riga(caso, giudizio));
   }
