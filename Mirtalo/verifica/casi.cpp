@@ -1,0 +1,101 @@
+#include "casi.hpp"
+
+#include <random>
+#include <string_view>
+
+namespace verifica {
+namespace {
+
+// The large file's seed and size: about 2.4 MB, so that it spans three of
+// the solution's 1 MiB blocks and many of a learner's stdio buffers.
+constexpr std::uint32_t SEME = 20261222;
+constexpr std::size_t MOSSE_CASUALI = 350000;
+
+}  // namespace
+
+std::string MosseCasuali(std::uint32_t seme, std::size_t mosse) {
+  // Raw draws taken modulo a small number: mt19937's sequence is fixed by the
+  // language, the standard distributions' results are not, and the file must
+  // be the same with every standard library.
+  std::mt19937 generatore(seme);
+  const auto tra = [&generatore](std::size_t n) { return static_cast<std::size_t>(generatore() % n); };
+  const auto uno = [&tra](std::string_view scelte) { return scelte[tra(scelte.size())]; };
+  // Letters and digits on the board most of the time; a character before A,
+  // an I, lowercase letters, a 0 and a 9 for the squares off it. Blanks and
+  // line breaks are the commonest whitespace, as in a file someone wrote.
+  constexpr std::string_view COLONNE = "ABCDEFGHABCDEFGH@Iah";
+  constexpr std::string_view RIGHE = "123456781234567809";
+  constexpr std::string_view SPAZI = "   \n\n\t\v\f\r";
+  constexpr std::string_view SEPARATORI = "-x:";
+
+  std::string testo;
+  testo.reserve(mosse * 8);
+  for (std::size_t k = 0; k < mosse; ++k) {
+    if (k > 0) {
+      for (std::size_t n = 1 + tra(2); n > 0; --n) testo += uno(SPAZI);
+    }
+    const std::size_t tipo = tra(16);
+    if (tipo == 0) {
+      // Fewer than five characters: no move.
+      for (std::size_t n = 1 + tra(4); n > 0; --n) testo += uno(COLONNE);
+      continue;
+    }
+    const char c1 = uno(COLONNE);
+    const char r1 = uno(RIGHE);
+    char c2 = uno(COLONNE);
+    char r2 = uno(RIGHE);
+    if (tipo <= 8) {
+      // A diagonal of 1 to 8 squares in one of the four directions, ending on
+      // the board or off it; 8 is one square more than any valid move.
+      const int passo = 1 + static_cast<int>(tra(8));
+      c2 = static_cast<char>(c1 + (tra(2) == 0 ? passo : -passo));
+      r2 = static_cast<char>(r1 + (tra(2) == 0 ? passo : -passo));
+    }
+    testo += c1;
+    testo += r1;
+    testo += uno(SEPARATORI);
+    testo += c2;
+    testo += r2;
+    // Characters after the fifth, sometimes more than fit a 10-byte buffer.
+    if (tipo == 15) {
+      for (std::size_t n = 1 + tra(12); n > 0; --n) testo += uno(COLONNE);
+    }
+  }
+  return testo;
+}
+
+std::vector<Caso> CasiEsercizio() {
+  return {
+      {"vuoto", "un file vuoto: nessuna mossa", ""},
+      {"una-mossa", "una sola mossa valida, da A1 a H8", "A1-H8\n"},
+      {"passo-zero", "mosse di 0 caselle, che restano dove sono: mai valide", "A1-A1\nD4-D4\nH8-H8\n"},
+      {"passo-uno", "mosse di 1 casella nelle quattro direzioni diagonali",
+       "D4-E5\nD4-E3\nD4-C3\nD4-C5\nA1-B2\nH8-G7\n"},
+      {"passo-sette", "mosse di 7 caselle, da un angolo all'angolo opposto e ritorno", "A1-H8\nH8-A1\nA8-H1\nH1-A8\n"},
+      // Only the destination is bounded: I1-H2 and A0-B1 start off the board
+      // and count; @0-H8 ends on it but is 8 squares long.
+      {"fuori-scacchiera", "destinazioni oltre il bordo, che non valgono, e partenze oltre il bordo, che valgono",
+       "H8-I9\nA1-@0\nB7-D9\n@0-H8\nI1-H2\nA0-B1\n"},
+      {"non-diagonale", "mosse lungo una riga, lungo una colonna o con passi diversi: mai valide",
+       "A1-A8\nA1-H1\nB1-C3\nD4-F5\nA1-B3\n"},
+      // a1-b2 ends on column 34, past the board; h8-a1 goes down from 40 to 33
+      // and counts.
+      {"maiuscole-minuscole", "colonne minuscole, lette come numeri fuori dalla scacchiera: la a vale 33",
+       "a1-b2\nh8-a1\nA1-b2\nd4-E5\nB2-A1\n"},
+      // A routine that reads each word into one buffer and looks at its 4th
+      // and 5th characters anyway finds A1 there after C3, and counts C3-A1.
+      {"parole-corte", "parole di meno di cinque caratteri, che non sono mosse", "B2-A1\nC3\nA\nA1-\nD4-E\nE5-D"},
+      // One word of 14 characters, judged as A1-A1: a routine that reads at
+      // most 9 characters at a time finds C1-A3 in it.
+      {"parole-lunghe", "parole di più di cinque caratteri: conta solo l'inizio, per lunga che sia la parola",
+       "A1-H8+\nC1-A3!!\nA1-A1abcdC1-A3\nB2-A1" + std::string(1000, 'z') + "\n"},
+      {"separatori",
+       "ogni genere di spazio fra le mosse: spazio, tabulazione, a capo, tabulazione verticale, avanzamento di "
+       "pagina, ritorno carrello",
+       "A1-H8 C1-A3\tB2-A1\nD4-E5\vD4-C3\fH8-A1\rG7-F6\r\n \t\v\fE5-D4"},
+      {"casuale-grande", "un file grande di mosse casuali, valide e non, tratte da un seme fisso",
+       MosseCasuali(SEME, MOSSE_CASUALI)},
+  };
+}
+
+}  // namespace verifica
