@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common.hpp"
+#include "conversioni-in-parti.hpp"
 #include "lettore-blocchi.hpp"
 #include "punti.hpp"
 
@@ -15,7 +16,6 @@
 // calls for. `blocco` is the size of the reads. A regular file longer than
 // `parte` bytes after the count is read in parts of about that size on up to
 // `fili` threads, with the same outcome as one pass.
-inline constexpr std::size_t PARTE = std::size_t{1} << 20;
 Punti CaricaPunti(const std::string& NomeFile, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO,
                   std::size_t parte = PARTE);
 

@@ -1,0 +1,218 @@
+// The decimal conversions of a large regular file, read in parts on several
+// threads with the outcome of one pass: the same values, in file order, and
+// the same conversion ending the reading.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "fili.hpp"
+#include "intero.hpp"
+#include "lettore-blocchi.hpp"
+#include "vint.hpp"
+
+// How a reading in parts ended: `valori` values laid down, then `fine` --
+// Valore when those were all the values asked for, Fine at the end of the
+// file, NonIntero or FuoriIntervallo at such a conversion -- unless a read
+// error stopped it first.
+struct EsitoInParti {
+  std::size_t valori = 0;
+  Conversione fine = Conversione::Fine;
+  bool errore = false;
+};
+
+namespace parti {
+
+// Whether a file can be cut between bytes `prima` and `dopo` so that its
+// conversions are those of its two pieces, each converted from its start: a
+// conversion never spans a blank, and none continues after a digit that a
+// non-digit follows. Every conversion starts at such a cut.
+constexpr bool Taglio(char prima, char dopo) {
+  const auto a = static_cast<unsigned char>(prima), b = static_cast<unsigned char>(dopo);
+  return Spazio(a) || Spazio(b) || (Cifra(a) && !Cifra(b));
+}
+
+// The first cut at a byte of [da, a), looked for in small reads: it is
+// nearly always a few bytes away. None when [da, a) lies inside a token,
+// whose conversion an earlier part reads to its end.
+inline std::optional<std::uint64_t> Inizio(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t a,
+                                           std::span<char> blocco, bool& errore) {
+  LettoreBlocchi in(file, da - 1, a, blocco.first(std::min<std::size_t>(blocco.size(), 4096)));
+  bool primo = true;
+  char prima = 0;
+  while (in.Ricarica()) {
+    for (; in.p != in.e; ++in.p) {
+      if (!primo && Taglio(prima, *in.p)) return in.Posizione();
+      primo = false;
+      prima = *in.p;
+    }
+  }
+  errore = in.Errore();
+  return std::nullopt;
+}
+
+// How the reading of one part ended: on at its end (or the file's), or at a
+// conversion that ends the whole reading.
+struct Parte {
+  std::size_t valori = 0;  // converted, in the thread's scratch
+  Conversione fine = Conversione::Valore;
+  bool errore = false;
+};
+
+// The conversions from byte `da`, where one may start, of those that start
+// before byte `limite`: the last of them may run on past it, to the end of
+// its digits. Stops early, without a result, once `inutile` says that no
+// later part is needed.
+template <class Inutile>
+Parte LeggiParte(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t limite, std::uint64_t fine,
+                 std::span<char> blocco, std::span<std::int32_t> valori, const Inutile& inutile) {
+  LettoreBlocchi in(file, da, fine, blocco);
+  Parte r;
+  for (;;) {
+    for (;;) {
+      while (in.p != in.e && Spazio(static_cast<unsigned char>(*in.p))) ++in.p;
+      if (in.p != in.e) break;
+      if (in.Posizione() >= limite || inutile()) return r;
+      if (!in.Ricarica()) {
+        r.errore = in.Errore();
+        if (!r.errore) r.fine = Conversione::Fine;
+        return r;
+      }
+    }
+    if (in.Posizione() >= limite) return r;
+    std::int32_t v = 0;
+    const Conversione c = LeggiIntero(in, v);
+    if (in.Errore()) {
+      r.errore = true;
+      return r;
+    }
+    if (c != Conversione::Valore) {
+      r.fine = c;
+      return r;
+    }
+    // Values start at least two bytes apart but for the first two, and the
+    // scratch holds half a part and two more: it cannot fill.
+    valori[r.valori++] = v;
+  }
+}
+
+// What each thread reads a part with: memory set up before any thread runs,
+// so that they allocate nothing, and always in the same order.
+struct Lettore {
+  BufferLettura buffer;
+  std::vector<std::int32_t, SenzaZeri<std::int32_t>> valori;
+};
+
+// The largest block a part's reader uses: the parts are small, and a large
+// block would only take memory from every thread.
+inline constexpr std::size_t BLOCCO = std::size_t{256} << 10;
+
+}  // namespace parti
+
+// The size of the parts that a large regular file is read in.
+inline constexpr std::size_t PARTE = std::size_t{1} << 20;
+
+// The conversions of the bytes [inizio, fine) of a regular file, up to
+// `quanti` values or the first conversion that is not a value, in parts of
+// `parte` bytes on up to `fili` threads. deponi(primo, valori) lays down the
+// values of each part in file order, `primo` being the number of the first
+// of them from 0; it is called by one thread at a time, each call after the
+// one before. The threads' scratch is allocated before any of them starts,
+// its failure named `nome`.
+//
+// Part t covers the conversions that start in [inizio + t parte, inizio +
+// (t + 1) parte); it finds its first cut on its own, and its last conversion
+// runs on past its end when it has to, so each byte is read at most three
+// times, whatever the length of a token. The parts are handed out in file
+// order, and each thread, once it has read its part, waits for the part
+// before to be laid down, then lays down its own. No part is handed out,
+// and a part being read is dropped, once a part before it has met a
+// conversion that ends the reading or the values asked for are complete: the
+// first such conversion in file order ends the reading, and the reading
+// stops there.
+template <class Deponi>
+EsitoInParti ConversioniInParti(const LettoreBlocchi& file, std::uint64_t inizio, std::uint64_t fine,
+                                std::size_t quanti, unsigned fili, std::size_t blocco, std::size_t parte,
+                                std::string_view nome, const Deponi& deponi) {
+  parte = std::max<std::size_t>(parte, 1);
+  const auto numero = static_cast<std::size_t>((fine - inizio + parte - 1) / parte);
+  const std::size_t lettori = std::min<std::size_t>(std::max(1U, fili), std::max<std::size_t>(numero, 1));
+  const std::size_t capienza = static_cast<std::size_t>(std::min<std::uint64_t>(parte, fine - inizio)) / 2 + 2;
+  const auto misura =
+      static_cast<std::size_t>(std::min<std::uint64_t>({std::max<std::size_t>(blocco, 1), parti::BLOCCO, fine - inizio + 1}));
+  std::vector<parti::Lettore> risorse = Alloca(nome, [&] { return std::vector<parti::Lettore>(lettori); });
+  for (parti::Lettore& l : risorse) {
+    l.buffer = BufferLettura(misura);
+    Alloca(nome, [&] { l.valori.resize(capienza); });
+  }
+
+  std::atomic<std::size_t> prossima{0};
+  std::atomic<std::size_t> deposte{0};  // the parts laid down, in file order
+  // The lowest part known to end the reading: one whose own reading met a
+  // conversion that ends it, or the one that completed the values.
+  std::atomic<std::size_t> ultima{numero};
+  const auto abbassa = [&](std::size_t t) {
+    for (std::size_t u = ultima.load(); t < u && !ultima.compare_exchange_weak(u, t);) {
+    }
+  };
+  // Written only by the thread whose part is being laid down.
+  EsitoInParti esito;
+  bool finita = false;
+
+  std::atomic<std::size_t> quale{0};
+  SuPiuFili(lettori, [&]() noexcept {
+    parti::Lettore& l = risorse[quale.fetch_add(1)];
+    for (;;) {
+      if (prossima.load() > ultima.load()) return;
+      const std::size_t t = prossima.fetch_add(1);
+      if (t >= numero) return;
+      const auto inutile = [&] { return t > ultima.load(std::memory_order_relaxed); };
+      parti::Parte r;
+      if (!inutile()) {
+        const std::uint64_t da = inizio + t * parte;
+        const std::uint64_t limite = std::min<std::uint64_t>(da + parte, fine);
+        // A reader of a range marks its read errors instead of throwing;
+        // should anything else throw, the part still ends as one that the
+        // file cannot be read past, and the parts after it are still laid
+        // down in turn.
+        try {
+          const std::optional<std::uint64_t> primo =
+              t == 0 ? da : parti::Inizio(file, da, limite, l.buffer.blocco(), r.errore);
+          if (primo) r = parti::LeggiParte(file, *primo, limite, fine, l.buffer.blocco(), l.valori, inutile);
+        } catch (...) {
+          r.errore = true;
+        }
+        if (r.errore || r.fine != Conversione::Valore) abbassa(t);
+      }
+      for (std::size_t d = deposte.load(std::memory_order_acquire); d != t;
+           d = deposte.load(std::memory_order_acquire)) {
+        deposte.wait(d, std::memory_order_acquire);
+      }
+      // Every part before this one is laid down. A part read to no use was
+      // handed out or dropped only after the end had been found.
+      if (!finita) {
+        const std::size_t usati = std::min(r.valori, quanti - esito.valori);
+        deponi(esito.valori, std::span<const std::int32_t>(l.valori.data(), usati));
+        esito.valori += usati;
+        if (esito.valori == quanti) {
+          finita = true;
+          esito.fine = Conversione::Valore;
+          abbassa(t);
+        } else if (r.errore || r.fine != Conversione::Valore) {
+          finita = true;
+          esito.fine = r.fine;
+          esito.errore = r.errore;
+        }
+      }
+      deposte.store(t + 1, std::memory_order_release);
+      deposte.notify_all();
+    }
+  });
+  return esito;
+}
