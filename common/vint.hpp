@@ -57,6 +57,10 @@ class vint {
     v_.push_back(valore);
   }
   void reserve(std::size_t n) { v_.reserve(n + 1); }
+  // Keeps the first n values; the storage stays as it is.
+  void Accorcia(std::size_t n) {
+    if (n < size()) v_.resize(n + 1);
+  }
 
   // The values 1..n, in order.
   [[nodiscard]] std::span<std::int32_t> values() {

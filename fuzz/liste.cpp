@@ -1,9 +1,10 @@
 // Two list files through the reader and the pair report. Each list is
 // checked against repeated C library conversions, the report against the
 // literal nested loop. The first byte chooses the size of the reads (1 to
-// 32 bytes, or 4096) and the report's buffer (from none, raised to the
-// longest pair, to the program's 1 MiB); the first '|' ends the first file and starts the
-// second, which runs to the end of the input.
+// 32 bytes, or 4096) and the report's blocks (from none, raised to the
+// longest pair, to the program's own); the length, the size of the parts
+// that the lists are read in and the number of threads. The first '|' ends
+// the first file and starts the second, which runs to the end of the input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +21,12 @@ constexpr char SEPARATORE = '|';
 
 // The list that the reader must give, or its failure for a value outside
 // 32 bits, which is thrown on.
-vint Carica(std::string_view testo, std::size_t blocco) {
+vint Carica(std::string_view testo, unsigned fili, std::size_t blocco, std::size_t parte) {
   const fuzz::File file(testo, false);
   const oracolo::Interi letti = oracolo::LeggiInteri(testo);
   vint V;
   try {
-    V = CaricaVettoreInteri(file.nome(), blocco);
+    V = CaricaVettoreInteri(file.nome(), fili, blocco, parte);
   } catch (const Failure& f) {
     fuzz::Verifica(letti.fine == Conversione::FuoriIntervallo, "CaricaVettoreInteri ha rifiutato: " + f.message());
     const Failure atteso = messaggi::ValoreFuoriIntervallo(file.nome());
@@ -47,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
   const std::size_t blocco = (ingresso.scelta & 0x20) != 0 ? 4096 : (ingresso.scelta & 0x1F) + 1U;
   const std::size_t capacita[] = {0, 49, 97, BUFFER_SCRITTURA};
   const std::size_t c = capacita[ingresso.scelta >> 6];
+  // The parts that a list is read in, and the threads: from the length.
+  const std::size_t parte = (ingresso.testo.size() * 7) % 61 + 1;
+  const unsigned fili = static_cast<unsigned>(ingresso.testo.size() % 8) + 1;
 
   const std::size_t taglio = ingresso.testo.find(SEPARATORE);
   const std::string_view primo = ingresso.testo.substr(0, taglio);
@@ -54,15 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
       taglio == std::string_view::npos ? std::string_view() : ingresso.testo.substr(taglio + 1);
   vint V1, V2;
   try {
-    V1 = Carica(primo, blocco);
-    V2 = Carica(secondo, blocco);
+    V1 = Carica(primo, fili, blocco, parte);
+    V2 = Carica(secondo, fili, blocco, parte);
   } catch (const Failure&) {
     return 0;
   }
 
   std::string testo;
   StampaTrabelle(
-      V1, V2,
+      V1, V2, fili,
       [&](std::string_view pezzo) {
         fuzz::Verifica(!pezzo.empty() && pezzo.size() <= std::max<std::size_t>(c, 48),
                        "StampaTrabelle: pezzo fuori misura");

@@ -22,12 +22,14 @@ vint Vettore(const std::vector<std::int32_t>& valori) {
   return v;
 }
 
+constexpr unsigned FILI[] = {1, 2, 3, 4, 8, 16};
+
 // The report as text, checking that no piece handed on is empty or larger
 // than the buffer.
-std::string Report(const vint& V1, const vint& V2, std::size_t capacita) {
+std::string Report(const vint& V1, const vint& V2, std::size_t capacita, unsigned fili = 1) {
   std::string testo;
   StampaTrabelle(
-      V1, V2,
+      V1, V2, fili,
       [&](std::string_view pezzo) {
         EXPECT_FALSE(pezzo.empty());
         EXPECT_LE(pezzo.size(), std::max<std::size_t>(capacita, 48));
@@ -69,10 +71,10 @@ TEST(InterpretaLineaComando, SenzaArgv0) {
 
 // What the reader makes of a file: its values, or the failure's status and
 // text.
-std::string Esito(const std::string& nome, std::size_t blocco) {
+std::string Esito(const std::string& nome, std::size_t blocco, unsigned fili = 1, std::size_t parte = PARTE) {
   try {
     std::string testo;
-    const vint V = CaricaVettoreInteri(nome, blocco);
+    const vint V = CaricaVettoreInteri(nome, fili, blocco, parte);
     for (const std::int32_t v : V.values()) testo += std::to_string(v) + " ";
     return testo;
   } catch (const Failure& f) {
@@ -110,6 +112,46 @@ TEST(CaricaVettoreInteri, OgniDimensioneDiBlocco) {
       SCOPED_TRACE(blocco);
       EXPECT_EQ(Esito(f.nome(), blocco), completo);
     }
+    // Read in parts of every size, on every thread count.
+    for (std::size_t parte = 1; parte <= contenuto.size() + 1; ++parte) {
+      for (const unsigned fili : FILI) {
+        SCOPED_TRACE(testing::Message() << "parte " << parte << ", " << fili << " fili");
+        EXPECT_EQ(Esito(f.nome(), 3, fili, parte), completo);
+      }
+    }
+  }
+}
+
+// Random lists read in parts of a few bytes on every thread count give what
+// one pass gives: numbers glued by signs, letters and numbers outside 32
+// bits anywhere, the end of the list in any part.
+TEST(CaricaVettoreInteri, APartiComeInUnPasso) {
+  for (std::uint32_t seme = 1; seme <= 150; ++seme) {
+    SCOPED_TRACE(seme);
+    std::mt19937 gen(seme);
+    const auto dado = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    std::string testo;
+    for (int i = dado(0, 60); i > 0; --i) {
+      const int d = dado(0, 199);
+      testo += d < 120 ? " " : (d < 150 ? "\n\t" : "");
+      if (d % 5 == 0) testo += '-';
+      if (d == 7) testo += '+';
+      testo += d == 1 ? std::string("x") : d == 2 ? std::string("99999999999") : std::to_string(dado(0, 1 << 20));
+    }
+    const prova::FileTemporaneo f(testo);
+    // One pass of the C library's conversions.
+    const oracolo::Interi letti = oracolo::LeggiInteri(testo);
+    std::string atteso = "4 Valore fuori dall'intervallo a 32 bit nel file " + f.nome() + "!\n";
+    if (letti.fine != Conversione::FuoriIntervallo) {
+      atteso.clear();
+      for (const std::int32_t v : letti.valori) atteso += std::to_string(v) + " ";
+    }
+    for (const std::size_t parte : {1, 2, 3, 5, 8, 13, 40}) {
+      for (const unsigned fili : FILI) {
+        SCOPED_TRACE(testing::Message() << "parte " << parte << ", " << fili << " fili");
+        EXPECT_EQ(Esito(f.nome(), dado(0, 1) == 1 ? 3 : LettoreBlocchi::BLOCCO, fili, parte), atteso);
+      }
+    }
   }
 }
 
@@ -132,8 +174,10 @@ TEST(StampaTrabelle, RipetizioniAttraversoIBuffer) {
   for (int i = 0; i < 997; ++i) V2.push_back(i % 3 == 0 ? 2147395600 : (i % 3 == 1 ? 1 : 49));
   const std::string atteso = oracolo::Trabelle(V1, V2);
   for (const std::size_t capacita : {0, 48, 49, 59, 60, 61, 119, 120, 1000, 4096, 1 << 20}) {
-    SCOPED_TRACE(capacita);
-    EXPECT_EQ(Report(V1, V2, capacita), atteso);
+    for (const unsigned fili : FILI) {
+      SCOPED_TRACE(testing::Message() << "capacita " << capacita << ", " << fili << " fili");
+      EXPECT_EQ(Report(V1, V2, capacita, fili), atteso);
+    }
   }
 }
 
@@ -171,7 +215,7 @@ TEST(StampaTrabelle, UgualeAlCicloAnnidato) {
       }
     }
     const std::size_t capacita = std::vector<std::size_t>{48, 100, 4096, BUFFER_SCRITTURA}[seme % 4];
-    EXPECT_EQ(Report(V1, V2, capacita), oracolo::Trabelle(V1, V2));
+    EXPECT_EQ(Report(V1, V2, capacita, FILI[seme % std::size(FILI)]), oracolo::Trabelle(V1, V2));
   }
 }
 

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <vector>
+
+#include "fili.hpp"
 
 namespace {
 
@@ -27,54 +31,6 @@ std::int32_t Radice(std::int32_t b) {
   return std::int64_t{r} * r == b ? r : -1;
 }
 
-// The report's text on its way out: gathered in a buffer of fixed size and
-// handed on only when no further pair fits, and once at the end.
-class BufferScrittura {
- public:
-  BufferScrittura(const Destinazione& scrivi, std::size_t capacita)
-      : scrivi_(scrivi),
-        buffer_(
-            Alloca("il buffer di scrittura", [&] { return std::vector<char>(std::max(capacita, COPPIA_MASSIMA)); })) {}
-
-  // `pezzo` `volte` times in a row. The copies are made by doubling what is
-  // already in the buffer, and a buffer that holds nothing but copies goes
-  // out again as it is, so a long run costs little more than its writes.
-  void Ripeti(std::string_view pezzo, std::uint64_t volte) {
-    const std::size_t L = pezzo.size();
-    while (volte > 0) {
-      if (buffer_.size() - usati_ < L) Svuota();
-      char* const inizio = buffer_.data() + usati_;
-      const std::uint64_t k = std::min<std::uint64_t>(volte, (buffer_.size() - usati_) / L);
-      std::memcpy(inizio, pezzo.data(), L);
-      for (std::size_t fatte = 1; fatte < k;) {
-        const std::size_t n = std::min<std::size_t>(fatte, static_cast<std::size_t>(k) - fatte);
-        std::memcpy(inizio + fatte * L, inizio, n * L);
-        fatte += n;
-      }
-      usati_ += static_cast<std::size_t>(k) * L;
-      volte -= k;
-      // The buffer stands for the last k copies counted off, still unwritten.
-      if (inizio == buffer_.data()) {
-        while (volte >= k) {
-          scrivi_(std::string_view(buffer_.data(), usati_));
-          volte -= k;
-        }
-      }
-    }
-  }
-
-  void Svuota() {
-    if (usati_ == 0) return;
-    scrivi_(std::string_view(buffer_.data(), usati_));
-    usati_ = 0;
-  }
-
- private:
-  const Destinazione& scrivi_;
-  std::vector<char> buffer_;
-  std::size_t usati_ = 0;
-};
-
 // "(a,a*a) " into `pezzo`; returns its length.
 std::size_t FormattaCoppia(std::int32_t a, std::array<char, COPPIA_MASSIMA>& pezzo) {
   // Each conversion gets a fixed window wide enough for its type (11 and
@@ -89,25 +45,207 @@ std::size_t FormattaCoppia(std::int32_t a, std::array<char, COPPIA_MASSIMA>& pez
   return static_cast<std::size_t>(p - pezzo.data());
 }
 
+std::uint8_t Cifre(std::int64_t v) {
+  std::uint8_t n = 1;
+  for (; v >= 10; v /= 10) ++n;
+  return n;
+}
+
+// How the report is made of its pairs: base a, once for each time its
+// square occurs in the second list, all the copies of "(a,a*a) " in a row,
+// base after base in the first list's order.
+class Coppie {
+ public:
+  Coppie(const vint& V1, const std::vector<std::uint64_t>& conta, const std::vector<std::uint8_t>& lunghezze)
+      : V1_(V1.values()), conta_(conta), lunghezze_(lunghezze) {}
+
+  // The bytes of the run of base V1[i]: its pair's length, once for each
+  // occurrence of its square.
+  [[nodiscard]] std::uint64_t Byte(std::size_t i) const {
+    const std::int32_t a = V1_[i];
+    const std::int64_t r = a < 0 ? -std::int64_t{a} : a;
+    if (r > RADICE_MASSIMA) return 0;
+    const auto q = static_cast<std::size_t>(r);
+    return conta_[q] * (lunghezze_[q] + (a < 0 ? 1U : 0U));
+  }
+  [[nodiscard]] std::size_t Basi() const { return V1_.size(); }
+  [[nodiscard]] std::int32_t Base(std::size_t i) const { return V1_[i]; }
+
+ private:
+  std::span<const std::int32_t> V1_;
+  const std::vector<std::uint64_t>& conta_;
+  const std::vector<std::uint8_t>& lunghezze_;  // of "(r,r*r) ", for each root r
+};
+
+// The report's bytes [da, da + n) into `uscita`, from base i on, whose run
+// starts at byte `inizio`. Copies are made by doubling what is already in
+// the buffer, so a long run costs little more than its bytes.
+void Componi(const Coppie& coppie, std::size_t i, std::uint64_t inizio, std::uint64_t da, std::span<char> uscita) {
+  std::array<char, COPPIA_MASSIMA> pezzo{};
+  std::size_t scritti = 0;
+  for (; scritti < uscita.size(); ++i) {
+    const std::uint64_t byte = coppie.Byte(i);
+    if (byte == 0) continue;
+    const std::size_t L = FormattaCoppia(coppie.Base(i), pezzo);
+    const std::uint64_t fine = inizio + byte;
+    if (fine <= da) {
+      inizio = fine;
+      continue;
+    }
+    // From offset o in this run: a piece of one copy, then whole copies.
+    const std::uint64_t o = da + scritti - inizio;
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(fine - inizio - o, uscita.size() - scritti));
+    char* const d = uscita.data() + scritti;
+    const std::size_t primo = static_cast<std::size_t>(o % L);
+    const std::size_t testa = std::min(L - primo, n);
+    std::memcpy(d, pezzo.data() + primo, testa);
+    if (testa < n) {
+      // d + testa starts a whole copy: lay one down, then double.
+      std::size_t fatti = std::min(L, n - testa);
+      std::memcpy(d + testa, pezzo.data(), fatti);
+      while (fatti < n - testa) {
+        const std::size_t k = std::min(fatti, n - testa - fatti);
+        std::memcpy(d + testa + fatti, d + testa, k);
+        fatti += k;
+      }
+    }
+    scritti += n;
+    inizio = fine;
+  }
+}
+
+// Bases per segment: the report's bytes are summed a segment at a time, and a
+// block's first base is found by walking from its segment's start.
+constexpr std::size_t SEGMENTO = 4096;
+
 }  // namespace
 
-void StampaTrabelle(const vint& V1, const vint& V2, const Destinazione& scrivi, std::size_t capacita) {
+void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destinazione& scrivi, std::size_t capacita) {
   if (V1.empty() || V2.empty()) return;
+  fili = std::max(1U, fili);
+  capacita = std::max(capacita, COPPIA_MASSIMA);
   // Every pair printed for a base a is the same text "(a,a*a) ", once per
   // occurrence of a*a in V2: how many times each square occurs is all that
   // the second list has to tell, and its positions only repeat the text.
-  auto Conta = Alloca("l'indice dei quadrati", [] { return std::vector<std::uint64_t>(RADICE_MASSIMA + 1); });
-  for (const std::int32_t b : V2.values()) {
-    if (const std::int32_t r = Radice(b); r >= 0) ++Conta[static_cast<std::size_t>(r)];
+  // Each thread counts the squares of a piece of V2 on its own.
+  const std::size_t pezziV2 = std::min<std::size_t>(fili, V2.size() / 262144 + 1);
+  auto conta = Alloca("l'indice dei quadrati", [] { return std::vector<std::uint64_t>(RADICE_MASSIMA + 1); });
+  auto parziali =
+      Alloca("l'indice dei quadrati", [&] { return std::vector<std::uint32_t>(pezziV2 * (RADICE_MASSIMA + 1)); });
+  const std::span<const std::int32_t> quadrati = V2.values();
+  OgniPezzo(pezziV2, pezziV2, [&](std::size_t t) {
+    std::uint32_t* const mio = parziali.data() + t * (RADICE_MASSIMA + 1);
+    for (std::size_t j = quadrati.size() * t / pezziV2; j < quadrati.size() * (t + 1) / pezziV2; ++j) {
+      if (const std::int32_t r = Radice(quadrati[j]); r >= 0) ++mio[r];
+    }
+  });
+  for (std::size_t t = 0; t < pezziV2; ++t) {
+    for (std::size_t r = 0; r <= RADICE_MASSIMA; ++r) conta[r] += parziali[t * (RADICE_MASSIMA + 1) + r];
   }
-  BufferScrittura out(scrivi, capacita);
-  std::array<char, COPPIA_MASSIMA> pezzo{};
-  for (const std::int32_t a : V1.values()) {
-    const std::int64_t r = a < 0 ? -std::int64_t{a} : a;
-    if (r > RADICE_MASSIMA) continue;
-    const std::uint64_t volte = Conta[static_cast<std::size_t>(r)];
-    if (volte == 0) continue;
-    out.Ripeti(std::string_view(pezzo.data(), FormattaCoppia(a, pezzo)), volte);
+  auto lunghezze = Alloca("l'indice dei quadrati", [] { return std::vector<std::uint8_t>(RADICE_MASSIMA + 1); });
+  for (std::size_t r = 0; r <= RADICE_MASSIMA; ++r) {
+    const auto q = static_cast<std::int64_t>(r);
+    lunghezze[r] = static_cast<std::uint8_t>(4 + Cifre(q) + Cifre(q * q));
   }
-  out.Svuota();
+  const Coppie coppie(V1, conta, lunghezze);
+
+  // The report's bytes, segment by segment of the first list.
+  const std::size_t segmenti = (coppie.Basi() + SEGMENTO - 1) / SEGMENTO;
+  auto inizi = Alloca("l'indice dei quadrati", [&] { return std::vector<std::uint64_t>(segmenti + 1); });
+  OgniPezzo(segmenti, fili, [&](std::size_t s) {
+    std::uint64_t b = 0;
+    for (std::size_t i = s * SEGMENTO; i < std::min(coppie.Basi(), (s + 1) * SEGMENTO); ++i) b += coppie.Byte(i);
+    inizi[s + 1] = b;
+  });
+  for (std::size_t s = 0; s < segmenti; ++s) inizi[s + 1] += inizi[s];
+  const std::uint64_t totale = inizi[segmenti];
+  if (totale == 0) return;
+
+  // Block k of the report is its bytes [k capacita, (k + 1) capacita): each
+  // is composed on its own, whatever thread composes it, and they are handed
+  // on in order. The last thread is the writer; the others compose, into a
+  // ring of buffers made before any of them starts.
+  const std::uint64_t blocchi = (totale + capacita - 1) / capacita;
+  const auto Blocco = [&](std::uint64_t k, std::span<char> uscita) {
+    const std::uint64_t da = k * capacita;
+    const auto s = static_cast<std::size_t>(std::upper_bound(inizi.begin(), inizi.end(), da) - inizi.begin() - 1);
+    std::size_t i = s * SEGMENTO;
+    std::uint64_t inizio = inizi[s];
+    while (inizio + coppie.Byte(i) <= da) inizio += coppie.Byte(i++);
+    Componi(coppie, i, inizio, da,
+            uscita.first(static_cast<std::size_t>(std::min<std::uint64_t>(capacita, totale - da))));
+  };
+  const std::size_t compositori = std::min<std::uint64_t>(fili - 1, blocchi);
+  if (compositori == 0) {
+    std::vector<char> buffer = Alloca("il buffer di scrittura", [&] { return std::vector<char>(capacita); });
+    for (std::uint64_t k = 0; k < blocchi; ++k) {
+      Blocco(k, buffer);
+      scrivi(std::string_view(buffer.data(),
+                              static_cast<std::size_t>(std::min<std::uint64_t>(capacita, totale - k * capacita))));
+    }
+    return;
+  }
+  const std::size_t anello = compositori + 2;
+  auto buffer = Alloca("il buffer di scrittura", [&] { return std::vector<char>(anello * capacita); });
+  // Slot j holds block pronto[j] - 1, composed; block libero[j] is the next
+  // to be composed in it, once the block before it there has been handed
+  // on. Each thread waits on one slot's word alone, so that a block handed
+  // on wakes only the thread that composes into its slot.
+  auto pronto = Alloca("il buffer di scrittura", [&] { return std::vector<std::atomic<std::uint64_t>>(anello); });
+  auto libero = Alloca("il buffer di scrittura", [&] { return std::vector<std::atomic<std::uint64_t>>(anello); });
+  for (std::size_t j = 0; j < anello; ++j) {
+    pronto[j].store(0);
+    libero[j].store(j);
+  }
+  std::atomic<std::uint64_t> prossimo{0};  // the next block to compose
+  std::atomic<bool> basta{false};          // the writer has failed: compose no more
+  std::exception_ptr errore;
+  const std::span<char> tutto(buffer);
+  const auto Attendi = [](std::atomic<std::uint64_t>& a, std::uint64_t atteso) {
+    for (std::uint64_t v = a.load(std::memory_order_acquire); v < atteso; v = a.load(std::memory_order_acquire)) {
+      a.wait(v, std::memory_order_acquire);
+    }
+  };
+  const auto Componi1 = [&](std::uint64_t k) {
+    const auto j = static_cast<std::size_t>(k % anello);
+    Blocco(k, tutto.subspan(j * capacita, capacita));
+    pronto[j].store(k + 1, std::memory_order_release);
+    pronto[j].notify_all();
+  };
+  // The first thread to start writes; it also composes the block it waits
+  // for when no other thread has taken it, so that the report is written
+  // even when no other thread could be had.
+  std::atomic<std::size_t> ruolo{0};
+  SuPiuFili(compositori + 1, [&]() noexcept {
+    if (ruolo.fetch_add(1) == 0) {
+      try {
+        for (std::uint64_t k = 0; k < blocchi; ++k) {
+          const auto j = static_cast<std::size_t>(k % anello);
+          std::uint64_t c = k;
+          if (pronto[j].load(std::memory_order_acquire) != k + 1 && prossimo.compare_exchange_strong(c, k + 1)) {
+            Componi1(k);
+          }
+          Attendi(pronto[j], k + 1);
+          const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(capacita, totale - k * capacita));
+          scrivi(std::string_view(tutto.data() + j * capacita, n));
+          libero[j].store(k + anello, std::memory_order_release);
+          libero[j].notify_all();
+        }
+      } catch (...) {
+        errore = std::current_exception();
+        basta.store(true);
+        for (auto& l : libero) {
+          l.store(blocchi + anello, std::memory_order_release);
+          l.notify_all();
+        }
+      }
+      return;
+    }
+    for (std::uint64_t k; (k = prossimo.fetch_add(1)) < blocchi;) {
+      Attendi(libero[static_cast<std::size_t>(k % anello)], k);
+      if (basta.load()) return;
+      Componi1(k);
+    }
+  });
+  if (errore) std::rethrow_exception(errore);
 }

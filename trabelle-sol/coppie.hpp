@@ -13,11 +13,13 @@
 // Where the pair report goes, in pieces of at most the buffer's size.
 using Destinazione = std::function<void(std::string_view)>;
 
-inline constexpr std::size_t BUFFER_SCRITTURA = std::size_t{1} << 20;
+inline constexpr std::size_t BUFFER_SCRITTURA = std::size_t{256} << 10;
 
 // Every pair "(a,b) " with a = V1[i1], b = V2[i2] and b = a * a exactly, i1
 // outermost, i2 inside, each followed by one blank and nothing at the end.
-// The text is formatted into a buffer of `capacita` bytes (raised to room
-// for the longest pair) and handed to `scrivi` in pieces no larger than it.
-void StampaTrabelle(const vint& V1, const vint& V2, const Destinazione& scrivi = Scrivi,
+// The text is composed in blocks of `capacita` bytes (raised to room for the
+// longest pair) on up to `fili` threads, and handed to `scrivi` in order, in
+// pieces no larger than that, from one thread at a time; the pieces are the
+// same on any number of threads.
+void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destinazione& scrivi = Scrivi,
                     std::size_t capacita = BUFFER_SCRITTURA);

@@ -7,13 +7,15 @@
 #include <string_view>
 
 #include "common.hpp"
+#include "conversioni-in-parti.hpp"
 #include "lettore-blocchi.hpp"
 #include "vint.hpp"
 
-// The list in the named file. The file is read once, front to back, so a
-// pipe gives the same list as a regular file. `blocco` is the size of the
-// reads.
-vint CaricaVettoreInteri(const std::string& NomeFile, std::size_t blocco = LettoreBlocchi::BLOCCO);
+// The list in the named file, the same from a pipe, read once front to back,
+// as from a regular file, read in parts of `parte` bytes on up to `fili`
+// threads. `blocco` is the size of the reads.
+vint CaricaVettoreInteri(const std::string& NomeFile, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO,
+                         std::size_t parte = PARTE);
 
 namespace messaggi {
 

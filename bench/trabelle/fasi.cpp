@@ -1,0 +1,39 @@
+// Where the square-pairs program's time goes on two files: reading each
+// list, and the report written to standard output, of which the time spent
+// in the writes themselves. Prints the times in seconds on standard error.
+//   trabelle-fasi nomefile1 nomefile2 [fili]      (fili: the affinity mask's count by default)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "common.hpp"
+#include "coppie.hpp"
+#include "fili.hpp"
+#include "lettore-liste.hpp"
+
+int main(int argc, char* argv[]) {
+  return Esegui([&] {
+    if (argc < 3) throw Failure(EXIT_COMMANDLINE, "uso: trabelle-fasi nomefile1 nomefile2 [fili]\n");
+    const unsigned fili = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : FiliDisponibili();
+    using Orologio = std::chrono::steady_clock;
+    const auto secondi = [](Orologio::time_point a, Orologio::time_point b) {
+      return std::chrono::duration<double>(b - a).count();
+    };
+    const auto t0 = Orologio::now();
+    const vint V1 = CaricaVettoreInteri(argv[1], fili);
+    const auto t1 = Orologio::now();
+    const vint V2 = CaricaVettoreInteri(argv[2], fili);
+    const auto t2 = Orologio::now();
+    double scritture = 0;
+    StampaTrabelle(V1, V2, fili, [&](std::string_view testo) {
+      const auto a = Orologio::now();
+      Scrivi(testo);
+      scritture += secondi(a, Orologio::now());
+    });
+    (void)std::fflush(stdout);
+    const auto t3 = Orologio::now();
+    std::fprintf(stderr, "fili %u  prima lista %.4f  seconda %.4f  coppie %.4f (scritture %.4f)  totale %.4f\n", fili,
+                 secondi(t0, t1), secondi(t1, t2), secondi(t2, t3), scritture, secondi(t0, t3));
+  });
+}
