@@ -1,10 +1,15 @@
 #include "mirtalo-sol.hpp"
 
-#include "lettore-blocchi.hpp"
-
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "fili.hpp"
+#include "lettore-blocchi.hpp"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -96,7 +101,10 @@ const char* ContaAvx2(const char* q, const char*, bool&, std::int64_t&) { return
 // next: a token can start in one block and end several blocks later.
 class Conteggio {
  public:
-  explicit Conteggio(Mossa& M) : M_(M) {}
+  // `giudicato`: the first byte read continues a token that someone else
+  // judges, as at the start of a part of a file that begins inside a token.
+  explicit Conteggio(Mossa& M, bool giudicato = false)
+      : M_(M), dentro_(giudicato), n_(giudicato ? LUNGHEZZA_MOSSA : 0) {}
 
   void Blocco(const char* p, const char* e, bool vettoriale) {
     if (vettoriale) {
@@ -116,11 +124,11 @@ class Conteggio {
 
   [[nodiscard]] std::int64_t MosseValide() const { return MosseValide_; }
 
- private:
-  static bool Spazio(char c) { return ::Spazio(static_cast<unsigned char>(c)); }
+  // Whether the token in progress still waits for bytes to be judged.
+  [[nodiscard]] bool InSospeso() const { return dentro_ && n_ < LUNGHEZZA_MOSSA; }
 
   // Reads on in the current token up to its end or e; its first five bytes
-  // are kept until it can be judged.
+  // are kept until it can be judged. No token is started.
   const char* Finisci(const char* p, const char* e) {
     if (!dentro_) return p;
     for (; p != e && !Spazio(*p); ++p) {
@@ -162,10 +170,45 @@ class Conteggio {
 
   Mossa& M_;
   std::int64_t MosseValide_ = 0;
-  bool dentro_ = false;  // the byte before the next one read is part of a token
-  std::size_t n_ = 0;    // bytes of that token seen, up to five; five means judged
+  bool dentro_;    // the byte before the next one read is part of a token
+  std::size_t n_;  // bytes of that token seen, up to five; five means judged
   std::array<char, LUNGHEZZA_MOSSA> pezzo_{};
 };
+
+// What each thread counts a part with: memory set up before any thread runs.
+struct Contatore {
+  BufferLettura buffer;
+  std::int64_t MosseValide = 0;
+  bool errore = false;
+};
+
+// The moves that start in bytes [a, b) of a regular file of `dimensione`
+// bytes: the byte before a says whether a starts a token, and a token that
+// starts before b is judged with up to four bytes after it.
+void ContaParte(const LettoreBlocchi& file, std::uint64_t a, std::uint64_t b, std::uint64_t dimensione, bool vettoriale,
+                Contatore& c) {
+  Mossa M{};
+  std::span<char> blocco = c.buffer.blocco();
+  bool giudicato = false;
+  if (a > 0) {
+    LettoreBlocchi prima(file, a - 1, a, blocco);
+    if (!prima.Ricarica()) {
+      c.errore = true;
+      return;
+    }
+    giudicato = !Spazio(static_cast<unsigned char>(*prima.p));
+  }
+  Conteggio conteggio(M, giudicato);
+  LettoreBlocchi in(file, a, b, blocco);
+  while (in.Ricarica()) conteggio.Blocco(in.p, in.e, vettoriale);
+  if (!in.Errore() && conteggio.InSospeso() && b < dimensione) {
+    LettoreBlocchi dopo(file, b, std::min<std::uint64_t>(b + LUNGHEZZA_MOSSA - 1, dimensione), blocco);
+    while (conteggio.InSospeso() && dopo.Ricarica()) (void)conteggio.Finisci(dopo.p, dopo.e);
+    c.errore = dopo.Errore();
+  }
+  c.errore = c.errore || in.Errore();
+  c.MosseValide += conteggio.MosseValide();
+}
 
 }  // namespace
 
@@ -185,14 +228,46 @@ int ControllaMossa(const Mossa& M) {
   return diagonale && colonna && riga ? 1 : 0;
 }
 
-std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, std::size_t blocco, Scansione scansione) {
+std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, unsigned fili, std::size_t blocco,
+                              std::size_t parte, Scansione scansione) {
   LettoreBlocchi in(NomeFile, blocco);
-  Conteggio conteggio(M);
   const bool vettoriale = scansione == Scansione::Vettoriale && Avx2Disponibile();
-  while (in.Ricarica()) conteggio.Blocco(in.p, in.e, vettoriale);
-  return conteggio.MosseValide();
+  const auto dimensione = in.Rimanenti();
+  parte = std::max<std::size_t>(parte, 1);
+  if (!dimensione || *dimensione <= parte) {
+    Conteggio conteggio(M);
+    while (in.Ricarica()) conteggio.Blocco(in.p, in.e, vettoriale);
+    return conteggio.MosseValide();
+  }
+  // A regular file in parts, each counted on its own: a move belongs to the
+  // part it starts in. Every thread's buffer is made before any of them
+  // starts, and a read error in any part is the file's.
+  const auto quante = static_cast<std::size_t>((*dimensione + parte - 1) / parte);
+  const std::size_t contatori = std::min<std::size_t>(std::max(1U, fili), quante);
+  std::vector<Contatore> risorse = Alloca("il buffer di lettura", [&] { return std::vector<Contatore>(contatori); });
+  for (Contatore& c : risorse) c.buffer = BufferLettura(std::min(blocco, parte));
+  std::atomic<std::size_t> quale{0}, prossima{0};
+  SuPiuFili(contatori, [&]() noexcept {
+    Contatore& c = risorse[quale.fetch_add(1)];
+    for (std::size_t t; !c.errore && (t = prossima.fetch_add(1)) < quante;) {
+      try {
+        ContaParte(in, t * std::uint64_t{parte}, std::min<std::uint64_t>((t + 1) * std::uint64_t{parte}, *dimensione),
+                   *dimensione, vettoriale, c);
+      } catch (...) {
+        c.errore = true;
+      }
+    }
+  });
+  std::int64_t MosseValide = 0;
+  for (const Contatore& c : risorse) {
+    if (c.errore) throw messaggi::Lettura(NomeFile);
+    MosseValide += c.MosseValide;
+  }
+  return MosseValide;
 }
 
+// The frame gives the routine no thread count: it is taken here, once, from
+// the CPUs the process may run on.
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile) {
-  return ContaMosseValide(M, NomeFile, LettoreBlocchi::BLOCCO);
+  return ContaMosseValide(M, NomeFile, FiliDisponibili(), BLOCCO_MOSSE, PARTE_MOSSE);
 }

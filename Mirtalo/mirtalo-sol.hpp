@@ -26,9 +26,17 @@ int ControllaMossa(const Mossa& M);
 // elsewhere; Scalare walks the block byte by byte.
 enum class Scansione { Vettoriale, Scalare };
 
-// ContaMosseValide with reads of `blocco` bytes. Tokens are maximal runs of
-// bytes that are not whitespace in the C locale (a NUL byte is an ordinary
-// character); a token is judged by its first five characters whatever its
-// length, and a shorter token is not a move.
-std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, std::size_t blocco,
-                              Scansione scansione = Scansione::Vettoriale);
+// The size of the parts that a large regular file is counted in, and of
+// the reads: a block small enough to stay in the processor's cache between
+// the copy that the read makes and the scan.
+inline constexpr std::size_t PARTE_MOSSE = std::size_t{4} << 20;
+inline constexpr std::size_t BLOCCO_MOSSE = std::size_t{128} << 10;
+
+// ContaMosseValide with reads of `blocco` bytes; a regular file longer than
+// `parte` bytes is counted in parts of that size on up to `fili` threads,
+// with the count of one pass. Tokens are maximal runs of bytes that are not
+// whitespace in the C locale (a NUL byte is an ordinary character); a token
+// is judged by its first five characters whatever its length, and a shorter
+// token is not a move.
+std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, unsigned fili, std::size_t blocco,
+                              std::size_t parte = PARTE_MOSSE, Scansione scansione = Scansione::Vettoriale);

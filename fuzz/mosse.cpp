@@ -2,7 +2,8 @@
 // literal split-and-judge count. The first byte chooses the size of the
 // reads (1 to 127 bytes, or 4096 for 0) and, in its top bit, the scalar
 // scan instead of the vector one; blocks of 68 bytes or more let the vector
-// path run.
+// path run. The length chooses the parts that the file is counted in and
+// the threads.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
   const Scansione scansione = (ingresso.scelta & 0x80) != 0 ? Scansione::Scalare : Scansione::Vettoriale;
   const fuzz::File file(ingresso.testo, false);
   Mossa M{};
-  const std::int64_t contate = ContaMosseValide(M, file.nome(), blocco, scansione);
+  // The parts that the file is counted in, and the threads: from the length.
+  const std::size_t parte = (ingresso.testo.size() * 7) % 61 + 1;
+  const unsigned fili = static_cast<unsigned>(ingresso.testo.size() % 8) + 1;
+  const std::int64_t contate = ContaMosseValide(M, file.nome(), fili, blocco, parte, scansione);
   fuzz::Verifica(contate == oracolo::ContaMosseValide(ingresso.testo),
                  "ContaMosseValide diverso dal conteggio letterale");
   return 0;

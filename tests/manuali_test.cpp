@@ -189,7 +189,7 @@ const std::vector<Programma>& Programmi() {
           },
           {
               // Less than the read buffer.
-              {"buffer di lettura", ConFile("m", "A1-H8"), 512 << 10},
+              {"buffer di lettura", ConFile("m", "A1-H8"), 64 << 10},
           },
       },
       {

@@ -188,10 +188,13 @@ const std::size_t BLOCCHI[] = {
     1, 2, 3, 4, 5, 6, 7, 8, 11, 63, 64, 67, 68, 69, 70, 100, 131, 4096, LettoreBlocchi::BLOCCO};
 const Scansione SCANSIONI[] = {Scansione::Vettoriale, Scansione::Scalare};
 
-std::int64_t Conta(const std::string& nome, std::size_t blocco, Scansione scansione) {
+std::int64_t Conta(const std::string& nome, std::size_t blocco, Scansione scansione, unsigned fili = 1,
+                   std::size_t parte = PARTE_MOSSE) {
   Mossa M{};
-  return ContaMosseValide(M, nome, blocco, scansione);
+  return ContaMosseValide(M, nome, fili, blocco, parte, scansione);
 }
+
+constexpr unsigned FILI[] = {1, 2, 3, 4, 8, 16};
 
 TEST(ContaMosseValide, CasiNoti) {
   struct Caso {
@@ -318,6 +321,31 @@ TEST(ContaMosseValide, UgualeAlConteggioLetterale) {
       for (const Scansione s : SCANSIONI) {
         SCOPED_TRACE(blocco);
         ASSERT_EQ(Conta(f.nome(), blocco, s), attese);
+      }
+    }
+  }
+}
+
+// A regular file counted in parts of every awkward size, on every thread
+// count: a move is counted by the part it starts in, whatever part its
+// other bytes fall in, and a token that starts before a part is never
+// counted by it.
+TEST(ContaMosseValide, APartiComeInUnPasso) {
+  for (std::uint32_t seme = 1; seme <= 40; ++seme) {
+    SCOPED_TRACE(seme);
+    std::mt19937 gen(seme);
+    // Every tenth file spans many parts of every size; it skips the tiniest
+    // parts only to keep the test quick.
+    const bool grande = seme % 10 == 0;
+    const std::string testo = FileACaso(gen, grande ? 300000 : 3000);
+    const prova::FileTemporaneo f(testo);
+    const std::int64_t attese = oracolo::ContaMosseValide(testo);
+    for (const std::size_t parte : {1, 2, 3, 4, 5, 6, 7, 11, 64, 67, 68, 100, 1000}) {
+      if (grande && parte < 64) continue;
+      for (const unsigned fili : FILI) {
+        SCOPED_TRACE(testing::Message() << "parte " << parte << ", " << fili << " fili");
+        const std::size_t blocco = std::vector<std::size_t>{3, 64, 70, 4096}[(parte + fili) % 4];
+        ASSERT_EQ(Conta(f.nome(), blocco, SCANSIONI[fili % 2], fili, parte), attese);
       }
     }
   }
