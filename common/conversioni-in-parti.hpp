@@ -144,8 +144,8 @@ EsitoInParti ConversioniInParti(const LettoreBlocchi& file, std::uint64_t inizio
   const auto numero = static_cast<std::size_t>((fine - inizio + parte - 1) / parte);
   const std::size_t lettori = std::min<std::size_t>(std::max(1U, fili), std::max<std::size_t>(numero, 1));
   const std::size_t capienza = static_cast<std::size_t>(std::min<std::uint64_t>(parte, fine - inizio)) / 2 + 2;
-  const auto misura =
-      static_cast<std::size_t>(std::min<std::uint64_t>({std::max<std::size_t>(blocco, 1), parti::BLOCCO, fine - inizio + 1}));
+  const auto misura = static_cast<std::size_t>(
+      std::min<std::uint64_t>({std::max<std::size_t>(blocco, 1), parti::BLOCCO, fine - inizio + 1}));
   std::vector<parti::Lettore> risorse = Alloca(nome, [&] { return std::vector<parti::Lettore>(lettori); });
   for (parti::Lettore& l : risorse) {
     l.buffer = BufferLettura(misura);
