@@ -21,13 +21,29 @@ prove=${PROVE:-7}
 dimensioni=("$@")
 ((${#dimensioni[@]})) || dimensioni=(300000000 1000000000)
 
+# The peak memory must not grow with the file: each row gives its own, and
+# the last row says whether it stayed the same.
+picchi=()
 for n in "${dimensioni[@]}"; do
   f=$dati/mosse-$n.txt
   if [[ ! -f $f || $(stat -c %s "$f") != "$n" ]]; then "$gen" "$n" "$f"; fi
   cat "$f" >/dev/null
   migliore "$prove" /dev/null cat "$f"
   t_cat="$secondi"
-  migliore "$prove" /dev/null "$sol" "$f"
   mb=$(awk -v n="$n" 'BEGIN { printf "%d MB", n / 1000000 }')
-  echo "| mirtalo-sol $mb | mixed moves | $secondi | cat file > /dev/null | $t_cat | $(rapporto "$secondi" "$t_cat") | ≤ 3x | $mib |"
+  for caso in "tutti:" "2:0,1"; do
+    cpu=${caso#*:}
+    if [[ -n $cpu ]]; then
+      migliore "$prove" /dev/null taskset -c "$cpu" "$sol" "$f"
+      cpus="2 CPUs"
+      obiettivo="≤ 1.2x"
+    else
+      migliore "$prove" /dev/null "$sol" "$f"
+      cpus="all CPUs"
+      obiettivo="≤ 0.6x"
+      picchi+=("$mib")
+    fi
+    echo "| mirtalo-sol $mb | mixed moves, $cpus | $secondi | cat file > /dev/null | $t_cat | $(rapporto "$secondi" "$t_cat") | $obiettivo, peak < 64 MiB and the same for every size | $mib |"
+  done
 done
+echo "peak memory at each size, all CPUs: ${picchi[*]} MiB" >&2

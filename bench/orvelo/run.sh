@@ -4,7 +4,8 @@
 #   bash bench/orvelo/run.sh [data directory]
 # Yardsticks: the literal quadratic scan (10^5 uniform points), the program
 # itself on 10^6 uniform points (every other kind of 10^6), and a bare scan
-# that only adds up the integers of the same file (10^7 uniform points).
+# that only adds up the integers of the same file (10^7 uniform points, the
+# program on all CPUs, on two and on one, and 10^8 uniform points).
 # Every result is compared with the yardstick's where both compute it.
 set -euo pipefail
 radice="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -38,20 +39,50 @@ echo "| orvelo-sol 10^5 | uniforme | $secondi | literal scan | $t_letterale | $(
 f=$(punti uniforme 1000000)
 misura_programma "$dati/programma.out" "$programma" "$f"
 t_uniforme="$secondi"
-echo "| orvelo-sol 10^6 | uniforme | $secondi | itself, uniforme | $t_uniforme | 1.00x | ≤ 2.5x | $mib |"
+echo "| orvelo-sol 10^6 | uniforme | $secondi | itself, uniforme | $t_uniforme | 1.00x | ≤ 2x | $mib |"
 for tipo in grappoli identici siti retta reticolo intero; do
   f=$(punti $tipo 1000000)
   misura_programma "$dati/programma.out" "$programma" "$f"
-  echo "| orvelo-sol 10^6 | $tipo | $secondi | itself, uniforme | $t_uniforme | $(rapporto "$secondi" "$t_uniforme") | ≤ 2.5x | $mib |"
+  echo "| orvelo-sol 10^6 | $tipo | $secondi | itself, uniforme | $t_uniforme | $(rapporto "$secondi" "$t_uniforme") | ≤ 2x | $mib |"
 done
 
-# 10^7 uniform points against a bare scan of the same file, and the peak
-# memory per point.
-f=$(punti uniforme 10000000)
-cat "$f" >/dev/null
-misura_programma "$dati/scansione.out" "$scansione" "$f"
-t_scansione="$secondi"
-misura_programma "$dati/programma.out" "$programma" "$f"
-bpp=$(awk -v m="$mib" 'BEGIN { printf "%.1f", m * 1048576 / 1e7 }')
-echo "| orvelo-sol 10^7 | uniforme, $bpp B/point peak | $secondi | bare integer scan | $t_scansione | $(rapporto "$secondi" "$t_scansione") | ≤ 8x, ≤ 20 B/point | $mib |"
+# 10^7 and 10^8 uniform points against a bare scan of the same file, the
+# program on all the CPUs and pinned to two and to one, and the peak memory
+# per point. The scan reads on one thread.
+for n in 10000000 100000000; do
+  f=$(punti uniforme $n)
+  etichetta=$([[ $n == 10000000 ]] && echo "10^7" || echo "10^8")
+  cat "$f" >/dev/null
+  misura_programma "$dati/scansione.out" "$scansione" "$f"
+  t_scansione="$secondi"
+  if [[ $n == 10000000 ]]; then
+    casi=("tutti:" "2:0,1" "1:0")
+  else
+    casi=("tutti:")
+  fi
+  for caso in "${casi[@]}"; do
+    cpu=${caso#*:}
+    nome=${caso%%:*}
+    if [[ -n $cpu ]]; then
+      misura_programma "$dati/programma.out" taskset -c "$cpu" "$programma" "$f"
+    else
+      misura_programma "$dati/programma.out" "$programma" "$f"
+    fi
+    if [[ $nome == tutti ]]; then
+      cp "$dati/programma.out" "$dati/riferimento.out"
+    elif ! cmp -s "$dati/programma.out" "$dati/riferimento.out"; then
+      echo "the tour differs on $nome CPUs" >&2
+      exit 1
+    fi
+    bpp=$(awk -v m="$mib" -v n="$n" 'BEGIN { printf "%.1f", m * 1048576 / n }')
+    case "$n/$nome" in
+      10000000/tutti) obiettivo="≤ 4.5x" ;;
+      10000000/2) obiettivo="≤ 6.5x" ;;
+      10000000/1) obiettivo="≤ 8x" ;;
+      *) obiettivo="≤ 5x" ;;
+    esac
+    cpus=$([[ $nome == tutti ]] && echo "all CPUs" || echo "$nome CPU$([[ $nome == 2 ]] && echo s)")
+    echo "| orvelo-sol $etichetta | uniforme, $cpus, $bpp B/point peak | $secondi | bare integer scan | $t_scansione | $(rapporto "$secondi" "$t_scansione") | $obiettivo, ≤ 20 B/point | $mib |"
+  done
+done
 rm -f "$dati"/*.out
