@@ -105,17 +105,20 @@ void Puntini(Foglio& f) {
 std::string Disegna(const Punti& punti, std::span<const std::uint32_t> ordine, std::string_view didascalia) {
   Foglio f(punti);
   std::string& s = f.s;
-  // A vertex or a dot takes at most 2 x (4 + 1 + 8) + 2 characters.
-  s.reserve(1024 + didascalia.size() * 2 + (ordine.size() + punti.x.size() + 1) * 28);
+  // Positions lie below 1000: a vertex takes at most 2 x (3 + 1 + d) + 2
+  // characters, a dot 2 x (3 + 1 + 2) + 4, a path of dots 12 more.
+  const auto d = static_cast<std::size_t>(f.scala.Decimali());
+  s.reserve(1024 + didascalia.size() * 2 + (ordine.size() + 1) * (10 + 2 * d) + punti.x.size() * 16 +
+            (punti.x.size() / PUNTI_PER_TRACCIATO + 1) * 12);
   const std::string larghezza = std::to_string(tela::LARGHEZZA), altezza = std::to_string(tela::ALTEZZA);
   s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + larghezza + "\" height=\"" + altezza +
+  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"\n width=\"" + larghezza + "\" height=\"" + altezza +
        "\" viewBox=\"0 0 " + larghezza + " " + altezza + "\">\n";
   s += "<title>";
   s += didascalia;
   s += "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
 
-  s += "<polyline fill=\"none\" stroke=\"#1f5fa8\" stroke-width=\"1.5\" stroke-linejoin=\"round\" points=\"";
+  s += "<polyline fill=\"none\" stroke=\"#26a\" stroke-width=\"1.5\" stroke-linejoin=\"round\"\n points=\"";
   for (const std::uint32_t k : ordine) {
     f.Vertice(k);
     s += ' ';
@@ -124,7 +127,7 @@ std::string Disegna(const Punti& punti, std::span<const std::uint32_t> ordine, s
   s += "\"/>\n";
 
   // Over the polyline's last leg, which shows through the gaps.
-  s += "<line stroke=\"#d62728\" stroke-width=\"2.5\" stroke-dasharray=\"8 6\" ";
+  s += "<line stroke=\"#d22\" stroke-width=\"2.5\" stroke-dasharray=\"8 6\"\n ";
   f.Attributi("x1", "y1", ordine.back());
   s += ' ';
   f.Attributi("x2", "y2", ordine.front());
@@ -132,14 +135,14 @@ std::string Disegna(const Punti& punti, std::span<const std::uint32_t> ordine, s
 
   Puntini(f);
 
-  s += "<circle fill=\"none\" stroke=\"#d62728\" stroke-width=\"2.5\" r=\"9\" ";
+  s += R"(<circle fill="none" stroke="#d22" stroke-width="2.5" r="9" )";
   f.Attributi("cx", "cy", 1);
   // The label above and to the right of the ring, within the margin.
-  s += "/>\n<text font-family=\"sans-serif\" font-size=\"16\" font-weight=\"bold\" fill=\"#d62728\" ";
+  s += "/>\n<text font-family=\"sans-serif\" font-size=\"16\" font-weight=\"bold\" fill=\"#d22\"\n ";
   f.Attributi("x", "y", 1, 10, -10);
   s += ">1</text>\n";
 
-  s += "<text font-family=\"sans-serif\" font-size=\"20\" text-anchor=\"middle\" x=\"" +
+  s += "<text font-family=\"sans-serif\" font-size=\"20\" text-anchor=\"middle\"\n x=\"" +
        std::to_string(tela::LARGHEZZA / 2) + "\" y=\"" + std::to_string(tela::LATO + 20) + "\">";
   s += didascalia;
   s += "</text>\n</svg>\n";

@@ -1,7 +1,6 @@
 #include <cstddef>
 #include <span>
 #include <string>
-#include <utility>
 
 #include "common.hpp"
 #include "fili.hpp"
@@ -14,9 +13,9 @@ int main(int argc, char** argv) {
     const std::string NomeFile =
         InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)), "orvelo-disegna");
     const unsigned fili = FiliDisponibili();
-    Punti punti = CaricaPunti(NomeFile, fili);
+    const Punti punti = CaricaPunti(NomeFile, fili);
     // The whole document is made before its first byte is written: a failure
     // leaves nothing on standard output.
-    Scrivi(DisegnaPercorso(std::move(punti), fili));
+    Scrivi(DisegnaPercorso(punti, fili));
   });
 }

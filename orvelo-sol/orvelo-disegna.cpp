@@ -1,6 +1,5 @@
 #include "orvelo-disegna.hpp"
 
-#include <utility>
 #include <vector>
 
 #include "disegno.hpp"
@@ -18,7 +17,7 @@ double LunghezzaPercorso(const Punti& punti, std::span<const std::uint32_t> ordi
   return distTot + tratto(ordine.back(), ordine.front());
 }
 
-std::string DisegnaPercorso(Punti punti, unsigned fili) {
+std::string DisegnaPercorso(const Punti& punti, unsigned fili) {
   // The tour takes its points over: the picture draws from a copy.
   const std::vector<std::uint32_t> ordine = OrdinePercorso(Punti(punti), fili);
   std::string resoconto = Resoconto(LunghezzaPercorso(punti, ordine));

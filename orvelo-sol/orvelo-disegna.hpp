@@ -16,4 +16,4 @@ double LunghezzaPercorso(const Punti& punti, std::span<const std::uint32_t> ordi
 // The SVG document of the tour through `punti` (at least one point), built
 // on up to `fili` threads, with orvelo-sol's report for the same points,
 // without its line break, as title and caption.
-std::string DisegnaPercorso(Punti punti, unsigned fili);
+std::string DisegnaPercorso(const Punti& punti, unsigned fili);
