@@ -237,23 +237,13 @@ TEST_P(Figure, XmlBenFormato) {
   EXPECT_EQ(e.err, "");
 }
 
-// rsvg-convert renders it at its size, on white, each dot dark where the
-// point is and the ring in its colour around point 1.
-TEST_P(Figure, RsvgConvertLaDisegna) {
-  const std::string rsvg = figura::SuPath("rsvg-convert");
-  if (rsvg.empty()) GTEST_SKIP() << "rsvg-convert non è sul PATH (pacchetto librsvg2-bin): .ci/run lo installa";
-  const File& file = GetParam();
-  const prova::Esecuzione disegno = Disegna(file);
-  ASSERT_EQ(disegno.status, 0);
-  const prova::Esecuzione e = Strumento(rsvg, {}, disegno.out);
-  ASSERT_EQ(e.status, 0) << e.err;
-  EXPECT_EQ(e.err, "");
-  const figura::Immagine img = figura::DecodificaPng(e.out);
+// A rendered picture of the file: at its size, on white, each dot dark
+// where its point is and the ring in its colour around point 1.
+void VerificaPixel(const File& file, const figura::Immagine& img) {
   ASSERT_EQ(img.larghezza, 1000U);
   ASSERT_EQ(img.altezza, 1040U);
   EXPECT_EQ(img.Colore(0, 0), 0xffffffU);
   EXPECT_EQ(img.Colore(999, 1039), 0xffffffU);
-
   const figura::Scala scala = figura::ScalaPer(file.x, file.y);
   const figura::Posizione primo = scala.Su(file.x[1], file.y[1]);
   EXPECT_EQ(img.Colore(primo.x + 9, primo.y), 0xdd2222U) << "l'anello del punto 1";
@@ -265,6 +255,17 @@ TEST_P(Figure, RsvgConvertLaDisegna) {
   }
 }
 
+TEST_P(Figure, RsvgConvertLaDisegna) {
+  const std::string rsvg = figura::SuPath("rsvg-convert");
+  if (rsvg.empty()) GTEST_SKIP() << "rsvg-convert non è sul PATH (pacchetto librsvg2-bin): .ci/run lo installa";
+  const prova::Esecuzione disegno = Disegna(GetParam());
+  ASSERT_EQ(disegno.status, 0);
+  const prova::Esecuzione e = Strumento(rsvg, {}, disegno.out);
+  ASSERT_EQ(e.status, 0) << e.err;
+  EXPECT_EQ(e.err, "");
+  VerificaPixel(GetParam(), figura::DecodificaPng(e.out));
+}
+
 std::string NomeFile(const testing::TestParamInfo<File>& file) {
   std::string s;
   for (const char ch : file.param.nome) s += std::isalnum(static_cast<unsigned char>(ch)) != 0 ? ch : '_';
@@ -273,15 +274,11 @@ std::string NomeFile(const testing::TestParamInfo<File>& file) {
 
 INSTANTIATE_TEST_SUITE_P(File, Figure, testing::ValuesIn(Files()), NomeFile);
 
+bool Blu(std::uint32_t c) { return (c & 0xff) > 0xa0 && (c >> 16) < 0x80; }
+
 // The example's last leg, from point 6 at (4, 0) back to point 1 at (0, 0),
-// is dashed in red over the tour's blue.
-TEST(FiguraDellEsempio, UltimoTrattoTratteggiato) {
-  const std::string rsvg = figura::SuPath("rsvg-convert");
-  if (rsvg.empty()) GTEST_SKIP() << "rsvg-convert non è sul PATH (pacchetto librsvg2-bin): .ci/run lo installa";
-  const File file = Esempio();
-  const prova::Esecuzione disegno = Disegna(file);
-  ASSERT_EQ(disegno.status, 0);
-  const figura::Immagine img = figura::DecodificaPng(Strumento(rsvg, {}, disegno.out).out);
+// dashed in red over the tour's blue; the others blue only.
+void VerificaUltimoTratto(const File& file, const figura::Immagine& img) {
   ASSERT_EQ(img.larghezza, 1000U);
   const figura::Scala scala = figura::ScalaPer(file.x, file.y);
   const figura::Posizione da = scala.Su(4, 0), a = scala.Su(0, 0);
@@ -291,16 +288,31 @@ TEST(FiguraDellEsempio, UltimoTrattoTratteggiato) {
   int rossi = 0, blu = 0;
   for (double t = 4 + 14; da.x - t > a.x + 14; t += 14) {
     rossi += img.Colore(da.x - t, da.y) == 0xdd2222U ? 1 : 0;
-    const std::uint32_t c = img.Colore(da.x - t - 7, da.y);
-    blu += (c & 0xff) > 0xa0 && (c >> 16) < 0x80 ? 1 : 0;
+    blu += Blu(img.Colore(da.x - t - 7, da.y)) ? 1 : 0;
   }
   EXPECT_GT(rossi, 50);
   EXPECT_EQ(blu, rossi);
-  // A leg that is not the last one is blue only: from point 4 at (0, 3) to
-  // point 5 at (4, 3).
+  // From point 4 at (0, 3) to point 5 at (4, 3).
   const figura::Posizione meta = scala.Su(2, 3);
-  const std::uint32_t c = img.Colore(meta.x, meta.y);
-  EXPECT_TRUE((c & 0xff) > 0xa0 && (c >> 16) < 0x80) << std::hex << c;
+  EXPECT_TRUE(Blu(img.Colore(meta.x, meta.y))) << std::hex << img.Colore(meta.x, meta.y);
+}
+
+TEST(FiguraDellEsempio, UltimoTrattoTratteggiato) {
+  const std::string rsvg = figura::SuPath("rsvg-convert");
+  if (rsvg.empty()) GTEST_SKIP() << "rsvg-convert non è sul PATH (pacchetto librsvg2-bin): .ci/run lo installa";
+  const File file = Esempio();
+  const prova::Esecuzione disegno = Disegna(file);
+  ASSERT_EQ(disegno.status, 0);
+  VerificaUltimoTratto(file, figura::DecodificaPng(Strumento(rsvg, {}, disegno.out).out));
+}
+
+// The picture that the README shows, examples/punti.png, is the example's as
+// the program draws it now: made again whenever the drawing changes.
+TEST(FiguraDellEsempio, IlPngDelReadmeEAggiornato) {
+  const File file = Esempio();
+  const figura::Immagine img = figura::DecodificaPng(LeggiFile(std::string(CARTELLA_SORGENTI) + "/examples/punti.png"));
+  VerificaPixel(file, img);
+  VerificaUltimoTratto(file, img);
 }
 
 }  // namespace
