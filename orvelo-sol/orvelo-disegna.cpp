@@ -18,7 +18,8 @@ double LunghezzaPercorso(const Punti& punti, std::span<const std::uint32_t> ordi
 }
 
 std::string DisegnaPercorso(const Punti& punti, unsigned fili) {
-  // The tour takes its points over: the picture draws from a copy.
+  // The tour takes over the points it is given: it gets a copy, and the
+  // picture is drawn from these.
   const std::vector<std::uint32_t> ordine = OrdinePercorso(Punti(punti), fili);
   std::string resoconto = Resoconto(LunghezzaPercorso(punti, ordine));
   resoconto.pop_back();
