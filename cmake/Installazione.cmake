@@ -4,7 +4,7 @@
 include(GNUInstallDirs)
 
 # Each installed program has its manual page in man/<program>.1.
-set(PROGRAMMI_INSTALLATI orvelo-sol trabelle-sol mirtalo-sol mirtalo)
+set(PROGRAMMI_INSTALLATI orvelo-sol orvelo-disegna trabelle-sol mirtalo-sol mirtalo)
 
 install(TARGETS ${PROGRAMMI_INSTALLATI} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -18,11 +18,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "percorso fra punti, coppie di quadrati, mosse diagonali")
 set(CPACK_PACKAGE_DESCRIPTION [=[
-Quattro piccoli programmi da console, indipendenti, ciascuno con la sua
-pagina di manuale in italiano. Ognuno legge i file nominati sulla linea di
+Cinque piccoli programmi da console, ciascuno con la sua pagina di manuale
+in italiano. Ognuno legge i file nominati sulla linea di
 comando, calcola un risultato e lo stampa.
  - orvelo-sol: la lunghezza del percorso del vicino più vicino attraverso
    un file di punti a coordinate intere;
+ - orvelo-disegna: lo stesso percorso disegnato in SVG, con la riga di
+   orvelo-sol come didascalia;
  - trabelle-sol: ogni coppia di un valore di una lista e del suo quadrato
    in un'altra;
  - mirtalo-sol: quante mosse di un file sono mosse diagonali valide da 1 a

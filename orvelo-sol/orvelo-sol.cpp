@@ -9,9 +9,9 @@ std::string StampaIstruzioni(std::string_view comando) {
   return std::string(comando) + " nomefile\nnomefile: file contenente le coordinate\n";
 }
 
-std::string InterpretaLineaComando(std::span<const char* const> argv) {
+std::string InterpretaLineaComando(std::span<const char* const> argv, std::string_view programma) {
   if (argv.size() != 2) {
-    const std::string_view comando = argv.empty() ? "orvelo-sol" : argv[0];
+    const std::string_view comando = argv.empty() ? programma : argv[0];
     throw Failure(EXIT_COMMANDLINE, std::string(messaggi::LINEA_COMANDO) + StampaIstruzioni(comando));
   }
   return CopiaNome(argv[1], EXIT_COMMANDLINE);

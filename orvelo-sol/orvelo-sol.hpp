@@ -6,8 +6,9 @@
 #include <string_view>
 
 // The point file's name, the one argument; a wrong command line fails with
-// the message and the usage text.
-std::string InterpretaLineaComando(std::span<const char* const> argv);
+// the message and the usage text. The usage text names the program as it was
+// invoked, or `programma` when argv holds not even an invocation name.
+std::string InterpretaLineaComando(std::span<const char* const> argv, std::string_view programma = "orvelo-sol");
 
 // The usage text for the invocation name `comando`.
 std::string StampaIstruzioni(std::string_view comando);

@@ -101,48 +101,53 @@ std::string Copie(const std::string& testo, std::size_t volte) {
 
 const std::map<std::string, std::string> PUNTI = {{"nomefile", "punti.txt"}};
 
+// orvelo-sol and orvelo-disegna share the command line, the reader and the
+// tour: the same invocations make them print the same messages.
+std::vector<Provocazione> ProvocazioniPunti() {
+  return {
+      {"nessun argomento", {}, {}},
+      {"due argomenti", {.argomenti = {"a", "b"}}, {}},
+      {"nome troppo lungo", {.argomenti = {LUNGO}}, {}},
+      {"file inesistente", {.argomenti = {"manca.txt"}}, {{"nomefile", "manca.txt"}}},
+      {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, {{"nomefile", "dir"}}},
+      {"dispositivo pieno", Pieno(ConFile("p", "1 0 0")), {}},
+      {"uscita chiusa", Chiuso(ConFile("p", "1 0 0")), {}},
+      {"file vuoto", ConFile("punti.txt", ""), PUNTI},
+      {"conteggio non numerico", ConFile("punti.txt", "tre\n0 0\n"), PUNTI},
+      {"conteggio fuori intervallo", ConFile("punti.txt", "2147483648\n0 0\n"), PUNTI},
+      {"conteggio zero", ConFile("punti.txt", "0\n"), PUNTI},
+      {"conteggio negativo", ConFile("punti.txt", "-3\n0 0\n"), PUNTI},
+      {"coppie mancanti", ConFile("punti.txt", "3\n0 0\n1 1\n"), {{"nomefile", "punti.txt"}, {"N", "3"}}},
+      {"conteggio enorme", ConFile("punti.txt", "1000000000\n0 0\n"), {{"nomefile", "punti.txt"}, {"N", "1000000000"}}},
+      {"coordinata decimale", ConFile("punti.txt", "3\n0 0\n1 1\n1.5 2\n"), {{"nomefile", "punti.txt"}, {"k", "3"}}},
+      {"coordinata fuori intervallo",
+       ConFile("punti.txt", "3\n0 0\n1 1\n3 2147483648\n"),
+       {{"nomefile", "punti.txt"}, {"k", "3"}}},
+  };
+}
+
+std::vector<Provocazione> AllocazioniPunti() {
+  return {
+      {"file regolare", ConFile("punti-del-percorso.txt", "3\n0 0\n3 4\n6 8\n"), {}},
+      {"pipe", {.argomenti = {"/dev/stdin"}, .ingresso = "3\n0 0\n3 4\n6 8\n"}, {}},
+  };
+}
+
+std::vector<Scarsita> ScarsitaPunti() {
+  return {
+      // More than a part: read on several threads, which may run
+      // out of memory in any order.
+      {"file grande", ConFile("punti.txt", Punti(2500000)), 16 << 20},
+      {"pipe grande", {.argomenti = {"/dev/stdin"}, .ingresso = Punti(2500000)}, 16 << 20},
+      // Loaded in full, then out of memory in the tour.
+      {"percorso", ConFile("punti.txt", Punti(1000000)), 11 << 20},
+  };
+}
+
 const std::vector<Programma>& Programmi() {
   static const std::vector<Programma> programmi = {
-      {
-          "orvelo-sol",
-          PROGRAMMA_ORVELO_SOL,
-          {
-              {"nessun argomento", {}, {}},
-              {"due argomenti", {.argomenti = {"a", "b"}}, {}},
-              {"nome troppo lungo", {.argomenti = {LUNGO}}, {}},
-              {"file inesistente", {.argomenti = {"manca.txt"}}, {{"nomefile", "manca.txt"}}},
-              {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, {{"nomefile", "dir"}}},
-              {"dispositivo pieno", Pieno(ConFile("p", "1 0 0")), {}},
-              {"uscita chiusa", Chiuso(ConFile("p", "1 0 0")), {}},
-              {"file vuoto", ConFile("punti.txt", ""), PUNTI},
-              {"conteggio non numerico", ConFile("punti.txt", "tre\n0 0\n"), PUNTI},
-              {"conteggio fuori intervallo", ConFile("punti.txt", "2147483648\n0 0\n"), PUNTI},
-              {"conteggio zero", ConFile("punti.txt", "0\n"), PUNTI},
-              {"conteggio negativo", ConFile("punti.txt", "-3\n0 0\n"), PUNTI},
-              {"coppie mancanti", ConFile("punti.txt", "3\n0 0\n1 1\n"), {{"nomefile", "punti.txt"}, {"N", "3"}}},
-              {"conteggio enorme",
-               ConFile("punti.txt", "1000000000\n0 0\n"),
-               {{"nomefile", "punti.txt"}, {"N", "1000000000"}}},
-              {"coordinata decimale",
-               ConFile("punti.txt", "3\n0 0\n1 1\n1.5 2\n"),
-               {{"nomefile", "punti.txt"}, {"k", "3"}}},
-              {"coordinata fuori intervallo",
-               ConFile("punti.txt", "3\n0 0\n1 1\n3 2147483648\n"),
-               {{"nomefile", "punti.txt"}, {"k", "3"}}},
-          },
-          {
-              {"file regolare", ConFile("punti-del-percorso.txt", "3\n0 0\n3 4\n6 8\n"), {}},
-              {"pipe", {.argomenti = {"/dev/stdin"}, .ingresso = "3\n0 0\n3 4\n6 8\n"}, {}},
-          },
-          {
-              // More than a part: read on several threads, which may run
-              // out of memory in any order.
-              {"file grande", ConFile("punti.txt", Punti(2500000)), 16 << 20},
-              {"pipe grande", {.argomenti = {"/dev/stdin"}, .ingresso = Punti(2500000)}, 16 << 20},
-              // Loaded in full, then out of memory in the tour.
-              {"percorso", ConFile("punti.txt", Punti(1000000)), 11 << 20},
-          },
-      },
+      {"orvelo-sol", PROGRAMMA_ORVELO_SOL, ProvocazioniPunti(), AllocazioniPunti(), ScarsitaPunti()},
+      {"orvelo-disegna", PROGRAMMA_ORVELO_DISEGNA, ProvocazioniPunti(), AllocazioniPunti(), ScarsitaPunti()},
       {
           "trabelle-sol",
           PROGRAMMA_TRABELLE_SOL,

@@ -96,7 +96,7 @@ void Componi(const Coppie& coppie, std::size_t i, std::uint64_t inizio, std::uin
     const std::uint64_t o = da + scritti - inizio;
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(fine - inizio - o, uscita.size() - scritti));
     char* const d = uscita.data() + scritti;
-    const std::size_t primo = static_cast<std::size_t>(o % L);
+    const auto primo = static_cast<std::size_t>(o % L);
     const std::size_t testa = std::min(L - primo, n);
     std::memcpy(d, pezzo.data() + primo, testa);
     if (testa < n) {

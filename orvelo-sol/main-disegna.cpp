@@ -1,0 +1,21 @@
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "common.hpp"
+#include "fili.hpp"
+#include "lettore-punti.hpp"
+#include "orvelo-disegna.hpp"
+#include "orvelo-sol.hpp"
+
+int main(int argc, char** argv) {
+  return Esegui([&] {
+    const std::string NomeFile =
+        InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)), "orvelo-disegna");
+    const unsigned fili = FiliDisponibili();
+    const Punti punti = CaricaPunti(NomeFile, fili);
+    // The whole document is made before its first byte is written: a failure
+    // leaves nothing on standard output.
+    Scrivi(DisegnaPercorso(punti, fili));
+  });
+}
