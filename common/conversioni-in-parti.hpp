@@ -121,17 +121,18 @@ inline constexpr std::size_t PARTE = std::size_t{1} << 20;
 // The conversions of the bytes [inizio, fine) of a regular file, up to
 // `quanti` values or the first conversion that is not a value, in parts of
 // `parte` bytes on up to `fili` threads. deponi(primo, valori) lays down the
-// values of each part in file order, `primo` being the number of the first
-// of them from 0; it is called by one thread at a time, each call after the
-// one before. The threads' scratch is allocated before any of them starts,
-// its failure named `nome`.
+// values of each part, `primo` being the number of the first of them from 0;
+// calls for different parts may run at once, on different threads, and each
+// is done before the reading returns. The threads' scratch is allocated
+// before any of them starts, its failure named `nome`.
 //
 // Part t covers the conversions that start in [inizio + t parte, inizio +
 // (t + 1) parte); it finds its first cut on its own, and its last conversion
 // runs on past its end when it has to, so each byte is read at most three
 // times, whatever the length of a token. The parts are handed out in file
 // order, and each thread, once it has read its part, waits for the part
-// before to be laid down, then lays down its own. No part is handed out,
+// before to have its place, gives the next part its own and lays its values
+// down, while other threads do the same for theirs. No part is handed out,
 // and a part being read is dropped, once a part before it has met a
 // conversion that ends the reading or the values asked for are complete: the
 // first such conversion in file order ends the reading, and the reading
@@ -194,11 +195,12 @@ EsitoInParti ConversioniInParti(const LettoreBlocchi& file, std::uint64_t inizio
            d = deposte.load(std::memory_order_acquire)) {
         deposte.wait(d, std::memory_order_acquire);
       }
-      // Every part before this one is laid down. A part read to no use was
+      // Every part before this one has its place. A part read to no use was
       // handed out or dropped only after the end had been found.
+      std::size_t primo = 0, usati = 0;
       if (!finita) {
-        const std::size_t usati = std::min(r.valori, quanti - esito.valori);
-        deponi(esito.valori, std::span<const std::int32_t>(l.valori.data(), usati));
+        primo = esito.valori;
+        usati = std::min(r.valori, quanti - esito.valori);
         esito.valori += usati;
         if (esito.valori == quanti) {
           finita = true;
@@ -212,6 +214,9 @@ EsitoInParti ConversioniInParti(const LettoreBlocchi& file, std::uint64_t inizio
       }
       deposte.store(t + 1, std::memory_order_release);
       deposte.notify_all();
+      // Its values go to their place once the next part can have its own:
+      // the copies of different parts are made at once.
+      if (usati > 0) deponi(primo, std::span<const std::int32_t>(l.valori.data(), usati));
     }
   });
   return esito;
