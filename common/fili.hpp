@@ -80,6 +80,24 @@ void SuPiuFili(std::uint64_t quanti, const Lavoro& lavora) {
   lavora();
 }
 
+// Runs `primo` on a thread of its own and `secondo` on this one, then waits
+// for both; when no thread can be had, runs both here, one after the other.
+// Neither may throw.
+template <class Primo, class Secondo>
+void InParallelo(const Primo& primo, const Secondo& secondo) {
+  pthread_attr_t attributi;
+  pthread_t f{};
+  bool avviato = false;
+  if (::pthread_attr_init(&attributi) == 0) {
+    (void)::pthread_attr_setstacksize(&attributi, PILA);
+    avviato = ::pthread_create(&f, &attributi, &Avvia<Primo>, const_cast<void*>(static_cast<const void*>(&primo))) == 0;
+    (void)::pthread_attr_destroy(&attributi);
+  }
+  if (!avviato) primo();
+  secondo();
+  if (avviato) ::pthread_join(f, nullptr);
+}
+
 // Calls fai(t) for t = 0, 1, 2, ... below `quanti`, on up to `fili` threads
 // that take the t in increasing order, until a call returns false: from then
 // on no t is handed out, but every t already handed out is still done. The

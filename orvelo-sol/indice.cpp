@@ -1,8 +1,11 @@
 #include "indice.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <numeric>
+
+#include <pthread.h>
 #include <utility>
 
 #include "common.hpp"
@@ -50,31 +53,42 @@ Indice::Indice(Punti punti, unsigned fili)
   // that the splits above it leave it, which chooses the axis of its own.
   nodi_[1].scatola = std::accumulate(scatole.begin(), scatole.end(), scatole[0], Unione);
 
-  // The top levels have few nodes: the nodes of a level are divided on all
-  // the threads at once, or one after another each on all of them while a
-  // node is large enough to divide in pieces. Below, whole subtrees, a thread
-  // each, once there are enough of them to keep every thread busy.
+  // The top levels have few nodes: the nodes of a level are divided one
+  // after another, each on all the threads, while they are large enough to
+  // divide in pieces. Below, whole subtrees, as many as there are threads or
+  // the next power of two down, a thread each; a thread that is free, at
+  // the start or once its subtree is done and it has ended, lets one that is
+  // still building start a thread for half of what it has left.
+  const int pieno = std::min(lg_, static_cast<int>(std::bit_width(fili)) - 1);
   int livello = 0;
-  for (; livello < lg_ && (std::uint64_t{1} << livello) < 4 * std::uint64_t{fili}; ++livello) {
-    const std::uint32_t primo = 1U << livello;
-    if (primo < fili && (n_ >> livello) >= (std::size_t{1} << 20)) {
-      for (std::uint32_t v = primo; v < 2 * primo; ++v) Dividi(v, fili);
-    } else {
-      OgniPezzo(primo, fili, [&](std::size_t t) { Dividi(primo + static_cast<std::uint32_t>(t), 1); });
-    }
+  for (; livello < pieno && (n_ >> livello) >= (std::size_t{1} << 20); ++livello) {
+    for (std::uint32_t v = 1U << livello; v < 2U << livello; ++v) Dividi(v, fili);
   }
   const std::uint32_t primo = 1U << livello;
-  OgniPezzo(primo, fili, [&](std::size_t t) { Costruisci(primo + static_cast<std::uint32_t>(t)); });
+  std::counting_semaphore<> permessi(static_cast<std::ptrdiff_t>(fili - std::min(fili, primo)));
+  std::atomic<std::uint32_t> prossimo{0};
+  // This thread stays alive until the others are done, so only theirs, which
+  // end, give their place up.
+  const pthread_t chiamante = ::pthread_self();
+  SuPiuFili(std::min<std::uint64_t>(fili, primo), [&]() noexcept {
+    for (std::uint32_t t; (t = prossimo.fetch_add(1)) < primo;) Costruisci(primo + t, permessi);
+    if (::pthread_equal(::pthread_self(), chiamante) == 0) permessi.release();
+  });
   for (std::uint32_t v = primo - 1; v >= 1; --v) Completa(v);
 }
+
+// The first and the last leaf under node v.
+std::uint32_t Indice::Prima(std::uint32_t v) const {
+  const int livello = std::bit_width(v) - 1;
+  // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult): v >= 1 on every call, so livello >= 0.
+  return L_ + (v - (1U << livello)) * (L_ >> livello);
+}
+std::uint32_t Indice::Ultima(std::uint32_t v) const { return Prima(v) + (L_ >> (std::bit_width(v) - 1)) - 1; }
 
 // Splits node v's points at the median of the longer side of its cell, on up
 // to `fili` threads, and gives its children their cells.
 void Indice::Dividi(std::uint32_t v, unsigned fili) {
-  const int livello = std::bit_width(v) - 1;
-  const std::uint32_t ampiezza = L_ >> livello;
-  // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult): v >= 1 on every call, so livello >= 0.
-  const std::uint32_t primo = L_ + (v - (1U << livello)) * ampiezza;
+  const std::uint32_t primo = Prima(v), ampiezza = Ultima(v) - primo + 1;
   const std::size_t b = Inizio(primo), m = Inizio(primo + ampiezza / 2), e = Inizio(primo + ampiezza);
   const Scatola cella = nodi_[v].scatola;
   Scatola sinistra = cella, destra = cella;
@@ -89,15 +103,30 @@ void Indice::Dividi(std::uint32_t v, unsigned fili) {
   nodi_[2 * v + 1].scatola = destra;
 }
 
-// The subtree of node v, whose cell is set, on this thread.
-void Indice::Costruisci(std::uint32_t v) {
+// The subtree of node v, whose cell is set: on this thread, and on another
+// for half of it whenever `permessi` lets one start. The tree is the same
+// whichever thread builds what.
+void Indice::Costruisci(std::uint32_t v, std::counting_semaphore<>& permessi) {
   if (v >= L_) {
     Foglia(v);
     return;
   }
   Dividi(v, 1);
-  Costruisci(2 * v);
-  Costruisci(2 * v + 1);
+  // Below this many points a subtree is done sooner than a thread starts.
+  constexpr std::size_t MINIMO = std::size_t{1} << 14;
+  const auto sinistra = [&]() noexcept { Costruisci(2 * v, permessi); };
+  const auto destra = [&]() noexcept { Costruisci(2 * v + 1, permessi); };
+  if (Inizio(Ultima(v) + 1) - Inizio(Prima(v)) >= MINIMO && permessi.try_acquire()) {
+    InParallelo(
+        [&]() noexcept {
+          sinistra();
+          permessi.release();
+        },
+        destra);
+  } else {
+    sinistra();
+    destra();
+  }
   Completa(v);
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <semaphore>
 #include <span>
 #include <vector>
 
@@ -84,7 +85,7 @@ class Indice {
 
   // Building.
   void Dividi(std::uint32_t v, unsigned fili);
-  void Costruisci(std::uint32_t v);
+  void Costruisci(std::uint32_t v, std::counting_semaphore<>& permessi);
   void Completa(std::uint32_t v);
   void Foglia(std::uint32_t f);
 
@@ -98,6 +99,8 @@ class Indice {
   [[nodiscard]] std::uint32_t Minimo(std::size_t b, std::size_t e) const;
   [[nodiscard]] std::uint32_t MinimoDeiFigli(std::uint32_t v) const;
   [[nodiscard]] std::size_t Inizio(std::uint32_t f) const;
+  [[nodiscard]] std::uint32_t Prima(std::uint32_t v) const;
+  [[nodiscard]] std::uint32_t Ultima(std::uint32_t v) const;
   [[nodiscard]] Colonne Tutte() { return {x_, y_, numeri_}; }
 
   static Scatola Unione(const Scatola& a, const Scatola& c);
