@@ -18,8 +18,8 @@ namespace {
 // 2147395600): no base farther from 0 can pair with anything in a list.
 constexpr std::int32_t RADICE_MASSIMA = 46340;
 
-// Room for "(a,b) " with any 32-bit a and its 64-bit square b, far more than
-// the longest pair that can match, "(-46340,2147395600) ".
+// Room for the longest pair that can match, "(-46340,2147395600) ", and
+// more.
 constexpr std::size_t COPPIA_MASSIMA = 48;
 
 // The root of b when b is the square of an integer, otherwise -1. The double
@@ -31,33 +31,29 @@ std::int32_t Radice(std::int32_t b) {
   return std::int64_t{r} * r == b ? r : -1;
 }
 
-// "(a,a*a) " into `pezzo`; returns its length.
-std::size_t FormattaCoppia(std::int32_t a, std::array<char, COPPIA_MASSIMA>& pezzo) {
-  // Each conversion gets a fixed window wide enough for its type (11 and
-  // 20 characters), so the bounds hold without looking at the values.
-  char* p = pezzo.data();
-  *p++ = '(';
-  p = std::to_chars(p, p + 12, a).ptr;
-  *p++ = ',';
-  p = std::to_chars(p, p + 21, std::int64_t{a} * a).ptr;
-  *p++ = ')';
-  *p++ = ' ';
-  return static_cast<std::size_t>(p - pezzo.data());
-}
+// Each root's pair after its "(" or "(-": "r,r*r) ", in a slot of fixed
+// size, and its length.
+struct Testi {
+  static constexpr std::size_t SLOT = 24;
+  std::vector<std::array<char, SLOT>> coda;
+  std::vector<std::uint8_t> lunghezza;
+};
 
-std::uint8_t Cifre(std::int64_t v) {
-  std::uint8_t n = 1;
-  for (; v >= 10; v /= 10) ++n;
-  return n;
-}
+// Bytes written past a run's end when its copies are laid down with stores
+// of a fixed size: every buffer has this much room after its end.
+constexpr std::size_t OLTRE = 32;
+
+// A pair three times in a row: any rotation of it can be read from here as
+// one window of the pair's length and OLTRE bytes more.
+using Schema = std::array<char, 3 * (Testi::SLOT + 2)>;
 
 // How the report is made of its pairs: base a, once for each time its
 // square occurs in the second list, all the copies of "(a,a*a) " in a row,
 // base after base in the first list's order.
 class Coppie {
  public:
-  Coppie(const vint& V1, const std::vector<std::uint64_t>& conta, const std::vector<std::uint8_t>& lunghezze)
-      : V1_(V1.values()), conta_(conta), lunghezze_(lunghezze) {}
+  Coppie(const vint& V1, const std::vector<std::uint64_t>& conta, const Testi& testi)
+      : V1_(V1.values()), conta_(conta), testi_(testi) {}
 
   // The bytes of the run of base V1[i]: its pair's length, once for each
   // occurrence of its square.
@@ -66,46 +62,64 @@ class Coppie {
     const std::int64_t r = a < 0 ? -std::int64_t{a} : a;
     if (r > RADICE_MASSIMA) return 0;
     const auto q = static_cast<std::size_t>(r);
-    return conta_[q] * (lunghezze_[q] + (a < 0 ? 1U : 0U));
+    return conta_[q] * (testi_.lunghezza[q] + (a < 0 ? 2U : 1U));
   }
+
+  // Base V1[i]'s pair into `schema`, three times; returns its length.
+  std::size_t Scrivi(std::size_t i, Schema& schema) const {
+    const std::int32_t a = V1_[i];
+    const auto q = static_cast<std::size_t>(a < 0 ? -std::int64_t{a} : a);
+    const std::size_t segno = a < 0 ? 2 : 1;
+    const std::size_t L = segno + testi_.lunghezza[q];
+    for (std::size_t volta = 0; volta < 3; ++volta) {
+      char* const p = schema.data() + volta * L;
+      p[0] = '(';
+      p[1] = '-';
+      std::memcpy(p + segno, testi_.coda[q].data(), Testi::SLOT);
+    }
+    return L;
+  }
+
   [[nodiscard]] std::size_t Basi() const { return V1_.size(); }
-  [[nodiscard]] std::int32_t Base(std::size_t i) const { return V1_[i]; }
 
  private:
   std::span<const std::int32_t> V1_;
   const std::vector<std::uint64_t>& conta_;
-  const std::vector<std::uint8_t>& lunghezze_;  // of "(r,r*r) ", for each root r
+  const Testi& testi_;
 };
 
 // The report's bytes [da, da + n) into `uscita`, from base i on, whose run
-// starts at byte `inizio`. Copies are made by doubling what is already in
-// the buffer, so a long run costs little more than its bytes.
+// starts at byte `inizio`; up to OLTRE bytes after them may be written too.
+// The first copies of a run are laid down with stores of a fixed size, one a
+// copy, and a long run then doubles what is already laid down, so that it
+// costs little more than its bytes.
 void Componi(const Coppie& coppie, std::size_t i, std::uint64_t inizio, std::uint64_t da, std::span<char> uscita) {
-  std::array<char, COPPIA_MASSIMA> pezzo{};
+  Schema schema{};
   std::size_t scritti = 0;
   for (; scritti < uscita.size(); ++i) {
     const std::uint64_t byte = coppie.Byte(i);
     if (byte == 0) continue;
-    const std::size_t L = FormattaCoppia(coppie.Base(i), pezzo);
     const std::uint64_t fine = inizio + byte;
     if (fine <= da) {
       inizio = fine;
       continue;
     }
-    // From offset o in this run: a piece of one copy, then whole copies.
+    const std::size_t L = coppie.Scrivi(i, schema);
+    // From offset o in this run: the pair rotated by o mod L, repeated.
     const std::uint64_t o = da + scritti - inizio;
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(fine - inizio - o, uscita.size() - scritti));
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(fine - inizio - o, uscita.size() - scritti));
     char* const d = uscita.data() + scritti;
-    const auto primo = static_cast<std::size_t>(o % L);
-    const std::size_t testa = std::min(L - primo, n);
-    std::memcpy(d, pezzo.data() + primo, testa);
-    if (testa < n) {
-      // d + testa starts a whole copy: lay one down, then double.
-      std::size_t fatti = std::min(L, n - testa);
-      std::memcpy(d + testa, pezzo.data(), fatti);
-      while (fatti < n - testa) {
-        const std::size_t k = std::min(fatti, n - testa - fatti);
-        std::memcpy(d + testa + fatti, d + testa, k);
+    const char* const rotato = schema.data() + static_cast<std::size_t>(o % L);
+    constexpr std::size_t BREVE = 256;
+    std::size_t fatti = 0;
+    for (; fatti < std::min(n, BREVE); fatti += L) std::memcpy(d + fatti, rotato, OLTRE);
+    if (fatti < n) {
+      // Whole copies only, so that what follows repeats them.
+      fatti -= fatti % L;
+      const std::size_t periodo = fatti;
+      while (fatti < n) {
+        const std::size_t k = std::min(fatti / periodo * periodo, n - fatti);
+        std::memcpy(d + fatti, d, k);
         fatti += k;
       }
     }
@@ -127,27 +141,38 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
   // Every pair printed for a base a is the same text "(a,a*a) ", once per
   // occurrence of a*a in V2: how many times each square occurs is all that
   // the second list has to tell, and its positions only repeat the text.
-  // Each thread counts the squares of a piece of V2 on its own.
-  const std::size_t pezziV2 = std::min<std::size_t>(fili, V2.size() / 262144 + 1);
+  // Each thread counts the squares of a piece of V2 on its own, and writes
+  // the texts of a piece of the roots.
+  const std::size_t pezzi = std::min<std::size_t>(fili, V2.size() / 262144 + 1);
   auto conta = Alloca("l'indice dei quadrati", [] { return std::vector<std::uint64_t>(RADICE_MASSIMA + 1); });
   auto parziali =
-      Alloca("l'indice dei quadrati", [&] { return std::vector<std::uint32_t>(pezziV2 * (RADICE_MASSIMA + 1)); });
+      Alloca("l'indice dei quadrati", [&] { return std::vector<std::uint32_t>(pezzi * (RADICE_MASSIMA + 1)); });
+  Testi testi;
+  Alloca("l'indice dei quadrati", [&] {
+    testi.coda.resize(RADICE_MASSIMA + 1);
+    testi.lunghezza.resize(RADICE_MASSIMA + 1);
+  });
   const std::span<const std::int32_t> quadrati = V2.values();
-  OgniPezzo(pezziV2, pezziV2, [&](std::size_t t) {
+  OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     std::uint32_t* const mio = parziali.data() + t * (RADICE_MASSIMA + 1);
-    for (std::size_t j = quadrati.size() * t / pezziV2; j < quadrati.size() * (t + 1) / pezziV2; ++j) {
+    for (std::size_t j = quadrati.size() * t / pezzi; j < quadrati.size() * (t + 1) / pezzi; ++j) {
       if (const std::int32_t r = Radice(quadrati[j]); r >= 0) ++mio[r];
     }
+    for (std::size_t r = (RADICE_MASSIMA + 1) * t / pezzi; r < (RADICE_MASSIMA + 1) * (t + 1) / pezzi; ++r) {
+      char* const inizio = testi.coda[r].data();
+      const auto q = static_cast<std::int64_t>(r);
+      char* p = std::to_chars(inizio, inizio + 6, q).ptr;
+      *p++ = ',';
+      p = std::to_chars(p, p + 11, q * q).ptr;
+      *p++ = ')';
+      *p++ = ' ';
+      testi.lunghezza[r] = static_cast<std::uint8_t>(p - inizio);
+    }
   });
-  for (std::size_t t = 0; t < pezziV2; ++t) {
+  for (std::size_t t = 0; t < pezzi; ++t) {
     for (std::size_t r = 0; r <= RADICE_MASSIMA; ++r) conta[r] += parziali[t * (RADICE_MASSIMA + 1) + r];
   }
-  auto lunghezze = Alloca("l'indice dei quadrati", [] { return std::vector<std::uint8_t>(RADICE_MASSIMA + 1); });
-  for (std::size_t r = 0; r <= RADICE_MASSIMA; ++r) {
-    const auto q = static_cast<std::int64_t>(r);
-    lunghezze[r] = static_cast<std::uint8_t>(4 + Cifre(q) + Cifre(q * q));
-  }
-  const Coppie coppie(V1, conta, lunghezze);
+  const Coppie coppie(V1, conta, testi);
 
   // The report's bytes, segment by segment of the first list.
   const std::size_t segmenti = (coppie.Basi() + SEGMENTO - 1) / SEGMENTO;
@@ -162,31 +187,32 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
   if (totale == 0) return;
 
   // Block k of the report is its bytes [k capacita, (k + 1) capacita): each
-  // is composed on its own, whatever thread composes it, and they are handed
-  // on in order. The last thread is the writer; the others compose, into a
-  // ring of buffers made before any of them starts.
+  // is composed on its own, whatever thread composes it, into a ring of
+  // buffers made before any thread starts, and they are handed on in order.
   const std::uint64_t blocchi = (totale + capacita - 1) / capacita;
+  const auto Lunghezza = [&](std::uint64_t k) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(capacita, totale - k * capacita));
+  };
   const auto Blocco = [&](std::uint64_t k, std::span<char> uscita) {
     const std::uint64_t da = k * capacita;
     const auto s = static_cast<std::size_t>(std::upper_bound(inizi.begin(), inizi.end(), da) - inizi.begin() - 1);
     std::size_t i = s * SEGMENTO;
     std::uint64_t inizio = inizi[s];
     while (inizio + coppie.Byte(i) <= da) inizio += coppie.Byte(i++);
-    Componi(coppie, i, inizio, da,
-            uscita.first(static_cast<std::size_t>(std::min<std::uint64_t>(capacita, totale - da))));
+    Componi(coppie, i, inizio, da, uscita.first(Lunghezza(k)));
   };
+  const std::size_t passo = capacita + OLTRE;  // from one buffer of the ring to the next
   const std::size_t compositori = std::min<std::uint64_t>(fili - 1, blocchi);
   if (compositori == 0) {
-    std::vector<char> buffer = Alloca("il buffer di scrittura", [&] { return std::vector<char>(capacita); });
+    std::vector<char> buffer = Alloca("il buffer di scrittura", [&] { return std::vector<char>(passo); });
     for (std::uint64_t k = 0; k < blocchi; ++k) {
       Blocco(k, buffer);
-      scrivi(std::string_view(buffer.data(),
-                              static_cast<std::size_t>(std::min<std::uint64_t>(capacita, totale - k * capacita))));
+      scrivi(std::string_view(buffer.data(), Lunghezza(k)));
     }
     return;
   }
   const std::size_t anello = compositori + 2;
-  auto buffer = Alloca("il buffer di scrittura", [&] { return std::vector<char>(anello * capacita); });
+  auto buffer = Alloca("il buffer di scrittura", [&] { return std::vector<char>(anello * passo); });
   // Slot j holds block pronto[j] - 1, composed; block libero[j] is the next
   // to be composed in it, once the block before it there has been handed
   // on. Each thread waits on one slot's word alone, so that a block handed
@@ -208,7 +234,7 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
   };
   const auto Componi1 = [&](std::uint64_t k) {
     const auto j = static_cast<std::size_t>(k % anello);
-    Blocco(k, tutto.subspan(j * capacita, capacita));
+    Blocco(k, tutto.subspan(j * passo, passo));
     pronto[j].store(k + 1, std::memory_order_release);
     pronto[j].notify_all();
   };
@@ -226,8 +252,7 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
             Componi1(k);
           }
           Attendi(pronto[j], k + 1);
-          const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(capacita, totale - k * capacita));
-          scrivi(std::string_view(tutto.data() + j * capacita, n));
+          scrivi(std::string_view(tutto.data() + j * passo, Lunghezza(k)));
           libero[j].store(k + anello, std::memory_order_release);
           libero[j].notify_all();
         }
