@@ -89,7 +89,8 @@ class Coppie {
 };
 
 // The report's bytes [da, da + n) into `uscita`, from base i on, whose run
-// starts at byte `inizio`; up to OLTRE bytes after them may be written too.
+// starts at byte `inizio` and holds byte da; up to OLTRE bytes after them
+// may be written too.
 // The first copies of a run are laid down with stores of a fixed size, one a
 // copy, and a long run then doubles what is already laid down, so that it
 // costs little more than its bytes.
@@ -99,11 +100,8 @@ void Componi(const Coppie& coppie, std::size_t i, std::uint64_t inizio, std::uin
   for (; scritti < uscita.size(); ++i) {
     const std::uint64_t byte = coppie.Byte(i);
     if (byte == 0) continue;
+    // Base i is the one whose run holds byte da, or one after it.
     const std::uint64_t fine = inizio + byte;
-    if (fine <= da) {
-      inizio = fine;
-      continue;
-    }
     const std::size_t L = coppie.Scrivi(i, schema);
     // From offset o in this run: the pair rotated by o mod L, repeated.
     const std::uint64_t o = da + scritti - inizio;
