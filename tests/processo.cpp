@@ -1,5 +1,7 @@
 #include "processo.hpp"
 
+#include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -64,27 +66,40 @@ void ScriviTutto(int fd, const std::string& dati) {
 }
 
 // A FIFO's writer: opening blocks until the program opens the FIFO to read.
-// One the program never opens is opened here once it has ended, to let the
-// writer go.
+// Once the program has ended, the writer may still wait: to open a FIFO that
+// the program never opened, or to write what the program left unread. It is
+// let go by a reader of the test's own that takes whatever it writes until it
+// is done; a reader that only stayed open would keep it waiting for room.
 class Scrittore {
  public:
   Scrittore(fs::path fifo, std::string contenuto)
       : fifo_(std::move(fifo)), filo_([this, c = std::move(contenuto)] {
           const int fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
-          if (fd < 0) return;
-          ScriviTutto(fd, c);
-          ::close(fd);
+          if (fd >= 0) {
+            ScriviTutto(fd, c);
+            ::close(fd);
+          }
+          finito_.store(true);
         }) {}
   Scrittore(const Scrittore&) = delete;
   Scrittore& operator=(const Scrittore&) = delete;
   ~Scrittore() {
+    // Opened without waiting for a writer, then read waiting for its bytes.
     const int fd = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) (void)::fcntl(fd, F_SETFL, 0);
+    std::array<char, 65536> scarto{};
+    // A read finds the end at once while no writer has the FIFO open: before
+    // the writer has opened it, as well as after it is done.
+    while (!finito_.load()) {
+      if (fd < 0 || ::read(fd, scarto.data(), scarto.size()) <= 0) std::this_thread::yield();
+    }
     filo_.join();
     if (fd >= 0) ::close(fd);
   }
 
  private:
   fs::path fifo_;
+  std::atomic<bool> finito_{false};
   std::thread filo_;
 };
 
