@@ -3,6 +3,7 @@
 // from the command line, checked output, and the one frame of main.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <exception>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include <unistd.h>
 
 // The longest file name accepted on a command line, in bytes.
 inline constexpr std::size_t NAME_LENGTH = 255;
@@ -101,11 +104,29 @@ inline std::string CopiaNome(std::string_view argomento, int status) {
   return std::string(argomento);
 }
 
+// Pieces of standard output from this size up go straight to its file
+// descriptor, once stdio has passed on what it holds: through stdio, each
+// would cost two writes and a copy of its tail into stdio's buffer.
+inline constexpr std::size_t SCRITTURA_DIRETTA = std::size_t{64} << 10;
+
 // Standard output, each write checked: a result that cannot be written is a
 // failure, never a success.
 inline void Scrivi(std::string_view testo) {
-  if (!testo.empty() && std::fwrite(testo.data(), 1, testo.size(), stdout) != testo.size()) {
-    throw messaggi::Scrittura();
+  if (testo.size() < SCRITTURA_DIRETTA) {
+    if (!testo.empty() && std::fwrite(testo.data(), 1, testo.size(), stdout) != testo.size()) {
+      throw messaggi::Scrittura();
+    }
+    return;
+  }
+  if (std::fflush(stdout) != 0) throw messaggi::Scrittura();
+  const int fd = ::fileno(stdout);
+  while (!testo.empty()) {
+    const ssize_t n = ::write(fd, testo.data(), testo.size());
+    if (n < 0 && errno == EINTR) continue;
+    // Nothing written of a piece that is not empty is a failure too: it
+    // would otherwise be tried for ever.
+    if (n <= 0) throw messaggi::Scrittura();
+    testo.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 

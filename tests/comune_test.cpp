@@ -1,15 +1,24 @@
 // The shared frame in-process: how Esegui turns what a program throws into
-// standard error and a status, and how Alloca names a failed allocation.
+// standard error and a status, how Alloca names a failed allocation, and
+// how Scrivi passes output on.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "common.hpp"
+#include "file_temporaneo.hpp"
 
 namespace {
 
@@ -55,6 +64,80 @@ TEST(Alloca, ChiedereTroppoEMemoriaInsufficiente) {
   } catch (const Failure& f) {
     EXPECT_EQ(f.status(), 3);
     EXPECT_EQ(f.message(), "Memoria insufficiente per allocare V!\n");
+  }
+}
+
+// Standard output sent elsewhere for as long as the object lives: to the file
+// `nome`, or nowhere (descriptor 1 closed) without one.
+class UscitaDeviata {
+ public:
+  explicit UscitaDeviata(const std::optional<std::string>& nome) : salvata_(::dup(1)) {
+    (void)std::fflush(stdout);
+    if (nome) {
+      const int fd = ::open(nome->c_str(), O_WRONLY);
+      ::dup2(fd, 1);
+      ::close(fd);
+    } else {
+      ::close(1);
+    }
+  }
+  UscitaDeviata(const UscitaDeviata&) = delete;
+  UscitaDeviata& operator=(const UscitaDeviata&) = delete;
+  ~UscitaDeviata() {
+    (void)std::fflush(stdout);
+    std::clearerr(stdout);
+    ::dup2(salvata_, 1);
+    ::close(salvata_);
+  }
+
+ private:
+  int salvata_;
+};
+
+std::string Leggi(const std::string& nome) {
+  std::ifstream in(nome, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Pieces below and above the size that goes straight to the descriptor,
+// mixed: they reach the file whole and in their order.
+TEST(Scrivi, PezziPiccoliEGrandiInOrdine) {
+  std::vector<std::string> pezzi;
+  for (const std::size_t n : {std::size_t{1}, SCRITTURA_DIRETTA, std::size_t{7}, SCRITTURA_DIRETTA - 1,
+                              3 * SCRITTURA_DIRETTA + 5, std::size_t{2}}) {
+    std::string p(n, ' ');
+    for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<char>('a' + (pezzi.size() * 7 + i) % 26);
+    pezzi.push_back(std::move(p));
+  }
+  const prova::FileTemporaneo file("");
+  std::string atteso;
+  {
+    const UscitaDeviata deviata(file.nome());
+    for (const std::string& p : pezzi) {
+      Scrivi(p);
+      atteso += p;
+    }
+  }
+  EXPECT_EQ(Leggi(file.nome()), atteso);
+}
+
+// A large piece that cannot be written fails at once, with the message.
+TEST(Scrivi, PezzoGrandeCheNonSiScriveEUnErrore) {
+  for (const std::optional<std::string>& dove :
+       {std::optional<std::string>("/dev/full"), std::optional<std::string>()}) {
+    SCOPED_TRACE(dove.value_or("descrittore chiuso"));
+    std::optional<Failure> errore;
+    {
+      const UscitaDeviata deviata(dove);
+      try {
+        Scrivi(std::string(2 * SCRITTURA_DIRETTA, 'x'));
+      } catch (const Failure& f) {
+        errore = f;
+      }
+    }
+    ASSERT_TRUE(errore.has_value());
+    EXPECT_EQ(errore->status(), 2);
+    EXPECT_EQ(errore->message(), "Errore nella scrittura dei risultati!\n");
   }
 }
 

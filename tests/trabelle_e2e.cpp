@@ -175,6 +175,13 @@ const Caso CASI[] = {
      "",
      SCRITTURA,
      2},
+    {"uscita chiusa con molte coppie",
+     {.argomenti = {"b", "q"},
+      .file = {{"b", Copie("1 ", 1000)}, {"q", Copie("1 ", 1000)}},
+      .uscita = UscitaStandard::Chiusa},
+     "",
+     SCRITTURA,
+     2},
 };
 
 class TrabelleE2E : public testing::TestWithParam<Caso> {};
