@@ -126,9 +126,21 @@ void Componi(const Coppie& coppie, std::size_t i, std::uint64_t inizio, std::uin
   }
 }
 
+// The fewest squares of the second list that a thread counts the roots of:
+// each piece has a count for every root, 181 KiB, that is zeroed and then
+// summed.
+constexpr std::size_t QUADRATI_A_PEZZO = 65536;
+
 // Bases per segment: the report's bytes are summed a segment at a time, and a
 // block's first base is found by walking from its segment's start.
 constexpr std::size_t SEGMENTO = 4096;
+
+// The most threads that compose blocks while another writes them. One thread
+// composes some 3 GB/s of pairs and the writer passes on about 4.5 GB/s of
+// blocks composed elsewhere, so four keep it fed; more would only wait for
+// room in the ring, and each of them woken is a system call on the
+// writer's path.
+constexpr std::uint64_t COMPOSITORI = 4;
 
 }  // namespace
 
@@ -141,7 +153,7 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
   // the second list has to tell, and its positions only repeat the text.
   // Each thread counts the squares of a piece of V2 on its own, and writes
   // the texts of a piece of the roots.
-  const std::size_t pezzi = std::min<std::size_t>(fili, V2.size() / 262144 + 1);
+  const std::size_t pezzi = std::min<std::size_t>(fili, V2.size() / QUADRATI_A_PEZZO + 1);
   auto conta = Alloca("l'indice dei quadrati", [] { return std::vector<std::uint64_t>(RADICE_MASSIMA + 1); });
   auto parziali =
       Alloca("l'indice dei quadrati", [&] { return std::vector<std::uint32_t>(pezzi * (RADICE_MASSIMA + 1)); });
@@ -200,7 +212,7 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
     Componi(coppie, i, inizio, da, uscita.first(Lunghezza(k)));
   };
   const std::size_t passo = capacita + OLTRE;  // from one buffer of the ring to the next
-  const std::size_t compositori = std::min<std::uint64_t>(fili - 1, blocchi);
+  const auto compositori = static_cast<std::size_t>(std::min({std::uint64_t{fili} - 1, COMPOSITORI, blocchi}));
   if (compositori == 0) {
     std::vector<char> buffer = Alloca("il buffer di scrittura", [&] { return std::vector<char>(passo); });
     for (std::uint64_t k = 0; k < blocchi; ++k) {
