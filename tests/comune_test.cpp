@@ -121,23 +121,27 @@ TEST(Scrivi, PezziPiccoliEGrandiInOrdine) {
   EXPECT_EQ(Leggi(file.nome()), atteso);
 }
 
-// A large piece that cannot be written fails at once, with the message.
-TEST(Scrivi, PezzoGrandeCheNonSiScriveEUnErrore) {
-  for (const std::optional<std::string>& dove :
-       {std::optional<std::string>("/dev/full"), std::optional<std::string>()}) {
-    SCOPED_TRACE(dove.value_or("descrittore chiuso"));
-    std::optional<Failure> errore;
-    {
-      const UscitaDeviata deviata(dove);
-      try {
-        Scrivi(std::string(2 * SCRITTURA_DIRETTA, 'x'));
-      } catch (const Failure& f) {
-        errore = f;
+// A piece that cannot be written fails at once, with the message: one that
+// goes straight to the descriptor, and one that stdio cannot hold in its
+// buffer and writes on the spot.
+TEST(Scrivi, PezzoCheNonSiScriveEUnErrore) {
+  for (const std::size_t n : {2 * SCRITTURA_DIRETTA, SCRITTURA_DIRETTA - 1}) {
+    for (const std::optional<std::string>& dove :
+         {std::optional<std::string>("/dev/full"), std::optional<std::string>()}) {
+      SCOPED_TRACE(testing::Message() << n << " byte, " << dove.value_or("descrittore chiuso"));
+      std::optional<Failure> errore;
+      {
+        const UscitaDeviata deviata(dove);
+        try {
+          Scrivi(std::string(n, 'x'));
+        } catch (const Failure& f) {
+          errore = f;
+        }
       }
+      ASSERT_TRUE(errore.has_value());
+      EXPECT_EQ(errore->status(), 2);
+      EXPECT_EQ(errore->message(), "Errore nella scrittura dei risultati!\n");
     }
-    ASSERT_TRUE(errore.has_value());
-    EXPECT_EQ(errore->status(), 2);
-    EXPECT_EQ(errore->message(), "Errore nella scrittura dei risultati!\n");
   }
 }
 
