@@ -8,13 +8,13 @@
 //                        mapped when this library starts, plus n bytes.
 // Test-only state: the product itself has no global state.
 #include <atomic>
-#include <cstddef>
 #include <cstdlib>
-#include <new>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include "operatori_memoria.hpp"
 
 namespace {
 
@@ -24,21 +24,6 @@ long Numero(const char* variabile) {
 }
 
 std::atomic<long> chiamate{0};
-
-void* Alloca(std::size_t n) {
-  // Read on the first call, which may come before this library's own
-  // constructors have run.
-  static const long scelta = Numero("PROVA_ALLOCAZIONE");
-  if (chiamate.fetch_add(1) == scelta) {
-    if (const char* segnale = std::getenv("PROVA_SEGNALE")) {
-      const int fd = ::open(segnale, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-      if (fd >= 0) ::close(fd);
-    }
-    throw std::bad_alloc();
-  }
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
 
 // The size of the address space now, in bytes: the first field of
 // /proc/self/statm, in pages. Read without allocating.
@@ -64,17 +49,14 @@ long SpazioMappato() {
 
 }  // namespace
 
-void* operator new(std::size_t n) { return Alloca(n); }
-void* operator new[](std::size_t n) { return Alloca(n); }
-void* operator new(std::size_t n, const std::nothrow_t& /*t*/) noexcept {
-  try {
-    return Alloca(n);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
+bool prova::AllocazioneDaFallire() {
+  // Read on the first call, which may come before this library's own
+  // constructors have run.
+  static const long scelta = Numero("PROVA_ALLOCAZIONE");
+  if (chiamate.fetch_add(1) != scelta) return false;
+  if (const char* segnale = std::getenv("PROVA_SEGNALE")) {
+    const int fd = ::open(segnale, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
   }
+  return true;
 }
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t /*n*/) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t /*n*/) noexcept { std::free(p); }
