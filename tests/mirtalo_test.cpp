@@ -306,24 +306,33 @@ std::string FileACaso(std::mt19937& gen, std::size_t dimensione) {
   return s;
 }
 
-TEST(ContaMosseValide, UgualeAlConteggioLetterale) {
-  for (std::uint32_t seme = 1; seme <= 60; ++seme) {
+// Calls verifica(nome, attese, grande) on `semi` random move files, each with
+// the literal count of its moves; every tenth file is large, and spans many
+// blocks and parts of every size.
+template <class Verifica>
+void SuFileACaso(std::uint32_t semi, const Verifica& verifica) {
+  for (std::uint32_t seme = 1; seme <= semi; ++seme) {
     SCOPED_TRACE(seme);
     std::mt19937 gen(seme);
-    // Every tenth file spans many default blocks' worth of 64-byte runs; it
-    // skips the tiniest blocks only to keep the test quick.
     const bool grande = seme % 10 == 0;
     const std::string testo = FileACaso(gen, grande ? 300000 : 3000);
     const prova::FileTemporaneo f(testo);
-    const std::int64_t attese = oracolo::ContaMosseValide(testo);
+    verifica(f.nome(), oracolo::ContaMosseValide(testo), grande);
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(ContaMosseValide, UgualeAlConteggioLetterale) {
+  SuFileACaso(60, [](const std::string& nome, std::int64_t attese, bool grande) {
     for (const std::size_t blocco : BLOCCHI) {
+      // The tiniest blocks are skipped on large files only to keep the test quick.
       if (grande && blocco < 63) continue;
       for (const Scansione s : SCANSIONI) {
         SCOPED_TRACE(blocco);
-        ASSERT_EQ(Conta(f.nome(), blocco, s), attese);
+        ASSERT_EQ(Conta(nome, blocco, s), attese);
       }
     }
-  }
+  });
 }
 
 // A regular file counted in parts of every awkward size, on every thread
@@ -331,24 +340,17 @@ TEST(ContaMosseValide, UgualeAlConteggioLetterale) {
 // other bytes fall in, and a token that starts before a part is never
 // counted by it.
 TEST(ContaMosseValide, APartiComeInUnPasso) {
-  for (std::uint32_t seme = 1; seme <= 40; ++seme) {
-    SCOPED_TRACE(seme);
-    std::mt19937 gen(seme);
-    // Every tenth file spans many parts of every size; it skips the tiniest
-    // parts only to keep the test quick.
-    const bool grande = seme % 10 == 0;
-    const std::string testo = FileACaso(gen, grande ? 300000 : 3000);
-    const prova::FileTemporaneo f(testo);
-    const std::int64_t attese = oracolo::ContaMosseValide(testo);
+  SuFileACaso(40, [](const std::string& nome, std::int64_t attese, bool grande) {
     for (const std::size_t parte : {1, 2, 3, 4, 5, 6, 7, 11, 64, 67, 68, 100, 1000}) {
+      // The tiniest parts are skipped on large files only to keep the test quick.
       if (grande && parte < 64) continue;
       for (const unsigned fili : FILI) {
         SCOPED_TRACE(testing::Message() << "parte " << parte << ", " << fili << " fili");
         const std::size_t blocco = std::vector<std::size_t>{3, 64, 70, 4096}[(parte + fili) % 4];
-        ASSERT_EQ(Conta(f.nome(), blocco, SCANSIONI[fili % 2], fili, parte), attese);
+        ASSERT_EQ(Conta(nome, blocco, SCANSIONI[fili % 2], fili, parte), attese);
       }
     }
-  }
+  });
 }
 
 TEST(ContaMosseValide, FileCheNonSiPuoLeggere) {
