@@ -8,11 +8,10 @@
 
 namespace {
 
-// Calls visita(numero, punto) for every point after point 1, in tour order,
-// removing them from the index.
+// Calls visita(numero, punto) for every point after point 1, which sits at
+// `posto`, in tour order, removing them from the index.
 template <class Visita>
-void Percorri(Indice& indice, Visita visita) {
-  Posto posto = indice.Trova(1);
+void Percorri(Indice& indice, Posto posto, Visita visita) {
   Punto q = indice.At(posto.pos);
   indice.Rimuovi(posto);
   std::vector<std::uint32_t> qui;  // the numbers of the live points at q
@@ -44,16 +43,17 @@ std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili) {
   if (punti.x.empty()) return {};
   Indice indice(std::move(punti), fili);
   std::vector<std::uint32_t> ordine{1};
-  Percorri(indice, [&](std::uint32_t numero, Punto) { ordine.push_back(numero); });
+  Percorri(indice, indice.Trova(1), [&](std::uint32_t numero, Punto) { ordine.push_back(numero); });
   return ordine;
 }
 
 double CalcolaPercorso(Indice indice) {
   if (indice.Dimensione() == 0) return 0;
-  const Punto primo = indice.At(indice.Trova(1).pos);
+  const Posto partenza = indice.Trova(1);
+  const Punto primo = indice.At(partenza.pos);
   Punto p = primo;
   double distTot = 0;
-  Percorri(indice, [&](std::uint32_t, Punto q) {
+  Percorri(indice, partenza, [&](std::uint32_t, Punto q) {
     distTot += Distanza(p.x, p.y, q.x, q.y);
     p = q;
   });
