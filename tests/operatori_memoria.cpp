@@ -1,5 +1,6 @@
 #include "operatori_memoria.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -9,6 +10,16 @@ namespace {
 void* Alloca(std::size_t n) {
   if (prova::AllocazioneDaFallire()) throw std::bad_alloc();
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+
+// For a type aligned past what malloc gives: aligned_alloc wants a size that
+// is a multiple of the alignment.
+void* Alloca(std::size_t n, std::align_val_t a) {
+  if (prova::AllocazioneDaFallire()) throw std::bad_alloc();
+  const auto allineamento = static_cast<std::size_t>(a);
+  const std::size_t arrotondato = (std::max<std::size_t>(n, 1) + allineamento - 1) / allineamento * allineamento;
+  if (void* p = std::aligned_alloc(allineamento, arrotondato)) return p;
   throw std::bad_alloc();
 }
 
@@ -28,3 +39,9 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t /*n*/) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t /*n*/) noexcept { std::free(p); }
+void* operator new(std::size_t n, std::align_val_t a) { return Alloca(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return Alloca(n, a); }
+void operator delete(void* p, std::align_val_t /*a*/) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t /*a*/) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t /*n*/, std::align_val_t /*a*/) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t /*n*/, std::align_val_t /*a*/) noexcept { std::free(p); }

@@ -1,6 +1,7 @@
 // The global allocation functions as the tests' allocation seams replace
-// them: every operator new takes memory from malloc, unless the seam that
-// the program links says that this allocation is the one to fail.
+// them: every operator new takes memory from malloc (aligned_alloc for a
+// type aligned past it), unless the seam that the program links says that
+// this allocation is the one to fail.
 #pragma once
 
 namespace prova {

@@ -24,20 +24,26 @@ constexpr std::size_t COPPIA_MASSIMA = 48;
 
 // The root of b when b is the square of an integer, otherwise -1. The double
 // square root of a perfect square below 2^53 is exact, and for any other b
-// the check of the square fails whatever the rounding gave.
+// the check of the square fails whatever the rounding gave; rounding by
+// hand keeps it inline, where lround is a call.
 std::int32_t Radice(std::int32_t b) {
   if (b < 0) return -1;
-  const auto r = static_cast<std::int32_t>(std::lround(std::sqrt(static_cast<double>(b))));
+  const auto r = static_cast<std::int32_t>(std::sqrt(static_cast<double>(b)) + 0.5);
   return std::int64_t{r} * r == b ? r : -1;
 }
 
-// Each root's pair after its "(" or "(-": "r,r*r) ", in a slot of fixed
-// size, and its length.
-struct Testi {
-  static constexpr std::size_t SLOT = 24;
-  std::vector<std::array<char, SLOT>> coda;
-  std::vector<std::uint8_t> lunghezza;
+// Everything a base needs of its root r, in one slot that the composing
+// reads with a single cache miss: how many times r*r occurs in the second
+// list, and the pair after its "(" or "(-", "r,r*r) ", with its length. A
+// base's root is as good as random, so a table for each of these would cost
+// a miss each.
+struct alignas(32) Radici {
+  std::uint64_t volte = 0;
+  std::uint8_t lunghezza = 0;
+  static constexpr std::size_t CODA = 23;  // "46340,2147395600) " is 18
+  std::array<char, CODA> coda{};
 };
+static_assert(sizeof(Radici) == 32);
 
 // Bytes written past a run's end when its copies are laid down with stores
 // of a fixed size: every buffer has this much room after its end.
@@ -45,15 +51,14 @@ constexpr std::size_t OLTRE = 32;
 
 // A pair three times in a row: any rotation of it can be read from here as
 // one window of the pair's length and OLTRE bytes more.
-using Schema = std::array<char, 3 * (Testi::SLOT + 2)>;
+using Schema = std::array<char, 3 * (Radici::CODA + 2)>;
 
 // How the report is made of its pairs: base a, once for each time its
 // square occurs in the second list, all the copies of "(a,a*a) " in a row,
 // base after base in the first list's order.
 class Coppie {
  public:
-  Coppie(const vint& V1, const std::vector<std::uint64_t>& conta, const Testi& testi)
-      : V1_(V1.values()), conta_(conta), testi_(testi) {}
+  Coppie(const vint& V1, const std::vector<Radici>& radici) : V1_(V1.values()), radici_(radici) {}
 
   // The bytes of the run of base V1[i]: its pair's length, once for each
   // occurrence of its square.
@@ -61,31 +66,43 @@ class Coppie {
     const std::int32_t a = V1_[i];
     const std::int64_t r = a < 0 ? -std::int64_t{a} : a;
     if (r > RADICE_MASSIMA) return 0;
-    const auto q = static_cast<std::size_t>(r);
-    return conta_[q] * (testi_.lunghezza[q] + (a < 0 ? 2U : 1U));
+    const Radici& radice = radici_[static_cast<std::size_t>(r)];
+    return radice.volte * (radice.lunghezza + (a < 0 ? 2U : 1U));
   }
 
   // Base V1[i]'s pair into `schema`, three times; returns its length.
   std::size_t Scrivi(std::size_t i, Schema& schema) const {
     const std::int32_t a = V1_[i];
-    const auto q = static_cast<std::size_t>(a < 0 ? -std::int64_t{a} : a);
+    const Radici& radice = radici_[static_cast<std::size_t>(a < 0 ? -std::int64_t{a} : a)];
     const std::size_t segno = a < 0 ? 2 : 1;
-    const std::size_t L = segno + testi_.lunghezza[q];
+    const std::size_t L = segno + radice.lunghezza;
     for (std::size_t volta = 0; volta < 3; ++volta) {
       char* const p = schema.data() + volta * L;
       p[0] = '(';
       p[1] = '-';
-      std::memcpy(p + segno, testi_.coda[q].data(), Testi::SLOT);
+      std::memcpy(p + segno, radice.coda.data(), Radici::CODA);
     }
     return L;
   }
 
   [[nodiscard]] std::size_t Basi() const { return V1_.size(); }
 
+  // Asks for the slot of base V1[i]'s root ahead of its use (of the last
+  // base's, past the end): the bases come in order, their roots at random,
+  // and a slot asked for some bases early is in the cache when its turn
+  // comes.
+  void Anticipa(std::size_t i) const {
+    const std::int32_t a = V1_[i < V1_.size() ? i : V1_.size() - 1];
+    const std::int64_t r = a < 0 ? -std::int64_t{a} : a;
+    __builtin_prefetch(radici_.data() + (r <= RADICE_MASSIMA ? r : 0));
+  }
+
+  // How many bases ahead a slot is asked for.
+  static constexpr std::size_t ANTICIPO = 16;
+
  private:
   std::span<const std::int32_t> V1_;
-  const std::vector<std::uint64_t>& conta_;
-  const Testi& testi_;
+  const std::vector<Radici>& radici_;
 };
 
 // The report's bytes [da, da + n) into `uscita`, from base i on, whose run
@@ -98,6 +115,7 @@ void Componi(const Coppie& coppie, std::size_t i, std::uint64_t inizio, std::uin
   Schema schema{};
   std::size_t scritti = 0;
   for (; scritti < uscita.size(); ++i) {
+    coppie.Anticipa(i + Coppie::ANTICIPO);
     const std::uint64_t byte = coppie.Byte(i);
     if (byte == 0) continue;
     // Base i is the one whose run holds byte da, or one after it.
@@ -107,7 +125,9 @@ void Componi(const Coppie& coppie, std::size_t i, std::uint64_t inizio, std::uin
     const std::uint64_t o = da + scritti - inizio;
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(fine - inizio - o, uscita.size() - scritti));
     char* const d = uscita.data() + scritti;
-    const char* const rotato = schema.data() + static_cast<std::size_t>(o % L);
+    // A run after the first of a block starts at its own beginning: no
+    // division there.
+    const char* const rotato = schema.data() + static_cast<std::size_t>(o < L ? o : o % L);
     constexpr std::size_t BREVE = 256;
     std::size_t fatti = 0;
     for (; fatti < std::min(n, BREVE); fatti += L) std::memcpy(d + fatti, rotato, OLTRE);
@@ -154,14 +174,9 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
   // Each thread counts the squares of a piece of V2 on its own, and writes
   // the texts of a piece of the roots.
   const std::size_t pezzi = std::min<std::size_t>(fili, V2.size() / QUADRATI_A_PEZZO + 1);
-  auto conta = Alloca("l'indice dei quadrati", [] { return std::vector<std::uint64_t>(RADICE_MASSIMA + 1); });
   auto parziali =
       Alloca("l'indice dei quadrati", [&] { return std::vector<std::uint32_t>(pezzi * (RADICE_MASSIMA + 1)); });
-  Testi testi;
-  Alloca("l'indice dei quadrati", [&] {
-    testi.coda.resize(RADICE_MASSIMA + 1);
-    testi.lunghezza.resize(RADICE_MASSIMA + 1);
-  });
+  auto radici = Alloca("l'indice dei quadrati", [] { return std::vector<Radici>(RADICE_MASSIMA + 1); });
   const std::span<const std::int32_t> quadrati = V2.values();
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     std::uint32_t* const mio = parziali.data() + t * (RADICE_MASSIMA + 1);
@@ -169,27 +184,30 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
       if (const std::int32_t r = Radice(quadrati[j]); r >= 0) ++mio[r];
     }
     for (std::size_t r = (RADICE_MASSIMA + 1) * t / pezzi; r < (RADICE_MASSIMA + 1) * (t + 1) / pezzi; ++r) {
-      char* const inizio = testi.coda[r].data();
+      char* const inizio = radici[r].coda.data();
       const auto q = static_cast<std::int64_t>(r);
       char* p = std::to_chars(inizio, inizio + 6, q).ptr;
       *p++ = ',';
       p = std::to_chars(p, p + 11, q * q).ptr;
       *p++ = ')';
       *p++ = ' ';
-      testi.lunghezza[r] = static_cast<std::uint8_t>(p - inizio);
+      radici[r].lunghezza = static_cast<std::uint8_t>(p - inizio);
     }
   });
   for (std::size_t t = 0; t < pezzi; ++t) {
-    for (std::size_t r = 0; r <= RADICE_MASSIMA; ++r) conta[r] += parziali[t * (RADICE_MASSIMA + 1) + r];
+    for (std::size_t r = 0; r <= RADICE_MASSIMA; ++r) radici[r].volte += parziali[t * (RADICE_MASSIMA + 1) + r];
   }
-  const Coppie coppie(V1, conta, testi);
+  const Coppie coppie(V1, radici);
 
   // The report's bytes, segment by segment of the first list.
   const std::size_t segmenti = (coppie.Basi() + SEGMENTO - 1) / SEGMENTO;
   auto inizi = Alloca("l'indice dei quadrati", [&] { return std::vector<std::uint64_t>(segmenti + 1); });
   OgniPezzo(segmenti, fili, [&](std::size_t s) {
     std::uint64_t b = 0;
-    for (std::size_t i = s * SEGMENTO; i < std::min(coppie.Basi(), (s + 1) * SEGMENTO); ++i) b += coppie.Byte(i);
+    for (std::size_t i = s * SEGMENTO; i < std::min(coppie.Basi(), (s + 1) * SEGMENTO); ++i) {
+      coppie.Anticipa(i + Coppie::ANTICIPO);
+      b += coppie.Byte(i);
+    }
     inizi[s + 1] = b;
   });
   for (std::size_t s = 0; s < segmenti; ++s) inizi[s + 1] += inizi[s];
