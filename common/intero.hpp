@@ -3,8 +3,10 @@
 // a LettoreBlocchi.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "lettore-blocchi.hpp"
 
@@ -47,13 +49,40 @@ enum class Conversione { Valore, Fine, NonIntero, FuoriIntervallo };
   return Conversione::Valore;
 }
 
+// The digits at the start of eight bytes read as one little-endian word:
+// how many there are, and their value. A byte is a digit when, less '0',
+// it is below 10; the test is made on all eight bytes at once, with no
+// carry from one byte into the next, and the digits are then summed in
+// pairs, fours and eights by three multiplications.
+struct Cifre {
+  std::size_t quante = 0;
+  std::uint64_t valore = 0;
+};
+
+inline Cifre CifreIniziali(std::uint64_t otto) {
+  constexpr std::uint64_t ALTI = 0x8080808080808080;
+  const std::uint64_t t = otto ^ 0x3030303030303030;  // a digit becomes its value
+  const std::uint64_t non = (((t & ~ALTI) + 0x7676767676767676) | t) & ALTI;
+  const auto quante = static_cast<std::size_t>(std::countr_zero(non) / 8);
+  if (quante == 0) return {};
+  // The digits to the top, zero digits below them, the first digit the most
+  // significant.
+  std::uint64_t v = t << (64 - 8 * quante);
+  v = v * 10 + (v >> 8);
+  v = (((v & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32))) +
+       (((v >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32)))) >>
+      32;
+  return {quante, v};
+}
+
 // One decimal integer conversion: skip whitespace, an optional sign, then
 // decimal digits. Fine when only whitespace is left, NonIntero when the next
 // character cannot begin an integer (nothing after it is consumed), and
 // FuoriIntervallo for digits outside the 32-bit range, which are consumed.
 //
 // The common case is inline: a number of at most ten digits that ends inside
-// the block, read without looking for the block's end at every byte.
+// the block, read without looking for the block's end at every byte, its
+// first eight digits at once where words are little-endian.
 [[gnu::always_inline]] inline Conversione LeggiIntero(LettoreBlocchi& in, std::int32_t& valore) {
   const char* p = in.p;
   const char* const e = in.e;
@@ -63,7 +92,22 @@ enum class Conversione { Valore, Fine, NonIntero, FuoriIntervallo };
     const char* cifre = p + static_cast<std::ptrdiff_t>(*p == '-' || *p == '+');
     const char* q = cifre;
     std::uint64_t v = 0;
-    while (q - cifre < 10 && Cifra(static_cast<unsigned char>(*q))) v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t otto = 0;
+      std::memcpy(&otto, cifre, sizeof otto);
+      const Cifre c = CifreIniziali(otto);
+      q += c.quante;
+      v = c.valore;
+      if (c.quante == sizeof otto) {
+        while (q - cifre < 10 && Cifra(static_cast<unsigned char>(*q))) {
+          v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
+        }
+      }
+    } else {
+      while (q - cifre < 10 && Cifra(static_cast<unsigned char>(*q))) {
+        v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
+      }
+    }
     if (q != cifre && !Cifra(static_cast<unsigned char>(*q))) {
       in.p = q;
       if (v > (std::uint64_t{1} << 31) - (negativo ? 0 : 1)) return Conversione::FuoriIntervallo;

@@ -57,6 +57,22 @@ TEST(LeggiIntero, CasiNoti) {
       "0 00000000000000000000000000000042 7",   // many leading zeros, in range
       "0 99999999999999999999999999999999 7",   // many digits, out of range
       "0 1234567890 12345678901 3",             // ten digits, then eleven
+      // Every count of digits before the first byte of the next eight that
+      // is not one, and bytes either side of the digits ('/', ':') or with a
+      // digit's low bits ('\xb0', '\xb9', 'p', 'y', '@'): the short path
+      // reads eight bytes at once.
+      "0 1 12 123 1234 12345 123456 1234567 12345678 123456789             7",
+      "0 9/               7",
+      "0 99:              7",
+      "0 999\xb0             7",
+      "0 9999\xb9            7",
+      "0 99999p           7",
+      "0 999999y          7",
+      "0 9999999@         7",
+      "0 99999999/        7",
+      "0 87654321:        7",
+      "0 12345678\xb9        7",
+      "0 00000000 000000001 0000000012 -00000001 +000000000 7",
       "4 9x 16",
       "+5 010 0x10",
       "- 5",
