@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <span>
 #include <vector>
 
 #include "fili.hpp"
@@ -58,7 +59,7 @@ using Schema = std::array<char, 3 * (Radici::CODA + 2)>;
 // base after base in the first list's order.
 class Coppie {
  public:
-  Coppie(const vint& V1, const std::vector<Radici>& radici) : V1_(V1.values()), radici_(radici) {}
+  Coppie(const vint& V1, std::span<const Radici> radici) : V1_(V1.values()), radici_(radici) {}
 
   // The bytes of the run of base V1[i]: its pair's length, once for each
   // occurrence of its square.
@@ -102,7 +103,7 @@ class Coppie {
 
  private:
   std::span<const std::int32_t> V1_;
-  const std::vector<Radici>& radici_;
+  std::span<const Radici> radici_;
 };
 
 // The report's bytes [da, da + n) into `uscita`, from base i on, whose run
@@ -171,32 +172,38 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
   // Every pair printed for a base a is the same text "(a,a*a) ", once per
   // occurrence of a*a in V2: how many times each square occurs is all that
   // the second list has to tell, and its positions only repeat the text.
-  // Each thread counts the squares of a piece of V2 on its own, and writes
-  // the texts of a piece of the roots.
+  // Each thread counts the squares of a piece of V2 on its own, in counts
+  // that it zeroes itself; then each sums the counts of a range of roots
+  // and writes their texts.
   const std::size_t pezzi = std::min<std::size_t>(fili, V2.size() / QUADRATI_A_PEZZO + 1);
-  auto parziali =
-      Alloca("l'indice dei quadrati", [&] { return std::vector<std::uint32_t>(pezzi * (RADICE_MASSIMA + 1)); });
-  auto radici = Alloca("l'indice dei quadrati", [] { return std::vector<Radici>(RADICE_MASSIMA + 1); });
+  constexpr std::size_t RADICI = RADICE_MASSIMA + 1;
+  auto parziali = Alloca("l'indice dei quadrati", [&] {
+    return std::vector<std::uint32_t, SenzaZeri<std::uint32_t>>(pezzi * RADICI);
+  });
+  auto radici = Alloca("l'indice dei quadrati", [] { return std::vector<Radici, SenzaZeri<Radici>>(RADICI); });
   const std::span<const std::int32_t> quadrati = V2.values();
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
-    std::uint32_t* const mio = parziali.data() + t * (RADICE_MASSIMA + 1);
+    std::uint32_t* const mio = parziali.data() + t * RADICI;
+    std::fill(mio, mio + RADICI, 0);
     for (std::size_t j = quadrati.size() * t / pezzi; j < quadrati.size() * (t + 1) / pezzi; ++j) {
       if (const std::int32_t r = Radice(quadrati[j]); r >= 0) ++mio[r];
     }
-    for (std::size_t r = (RADICE_MASSIMA + 1) * t / pezzi; r < (RADICE_MASSIMA + 1) * (t + 1) / pezzi; ++r) {
-      char* const inizio = radici[r].coda.data();
+  });
+  OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
+    for (std::size_t r = RADICI * t / pezzi; r < RADICI * (t + 1) / pezzi; ++r) {
+      Radici& radice = radici[r];
+      radice = Radici{};
+      for (std::size_t u = 0; u < pezzi; ++u) radice.volte += parziali[u * RADICI + r];
+      char* const inizio = radice.coda.data();
       const auto q = static_cast<std::int64_t>(r);
       char* p = std::to_chars(inizio, inizio + 6, q).ptr;
       *p++ = ',';
       p = std::to_chars(p, p + 11, q * q).ptr;
       *p++ = ')';
       *p++ = ' ';
-      radici[r].lunghezza = static_cast<std::uint8_t>(p - inizio);
+      radice.lunghezza = static_cast<std::uint8_t>(p - inizio);
     }
   });
-  for (std::size_t t = 0; t < pezzi; ++t) {
-    for (std::size_t r = 0; r <= RADICE_MASSIMA; ++r) radici[r].volte += parziali[t * (RADICE_MASSIMA + 1) + r];
-  }
   const Coppie coppie(V1, radici);
 
   // The report's bytes, segment by segment of the first list.
