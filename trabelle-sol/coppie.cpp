@@ -177,9 +177,8 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
   // and writes their texts.
   const std::size_t pezzi = std::min<std::size_t>(fili, V2.size() / QUADRATI_A_PEZZO + 1);
   constexpr std::size_t RADICI = RADICE_MASSIMA + 1;
-  auto parziali = Alloca("l'indice dei quadrati", [&] {
-    return std::vector<std::uint32_t, SenzaZeri<std::uint32_t>>(pezzi * RADICI);
-  });
+  auto parziali = Alloca("l'indice dei quadrati",
+                         [&] { return std::vector<std::uint32_t, SenzaZeri<std::uint32_t>>(pezzi * RADICI); });
   auto radici = Alloca("l'indice dei quadrati", [] { return std::vector<Radici, SenzaZeri<Radici>>(RADICI); });
   const std::span<const std::int32_t> quadrati = V2.values();
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
