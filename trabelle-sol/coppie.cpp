@@ -24,12 +24,12 @@ constexpr std::int32_t RADICE_MASSIMA = 46340;
 constexpr std::size_t COPPIA_MASSIMA = 48;
 
 // The root of b when b is the square of an integer, otherwise -1. The double
-// square root of a perfect square below 2^53 is exact, and for any other b
-// the check of the square fails whatever the rounding gave; rounding by
-// hand keeps it inline, where lround is a call.
+// square root of a perfect square below 2^53 is exact, so truncating it
+// gives the root, and for any other b the check of the square fails
+// whatever the truncation gave; lround would be a call.
 std::int32_t Radice(std::int32_t b) {
   if (b < 0) return -1;
-  const auto r = static_cast<std::int32_t>(std::sqrt(static_cast<double>(b)) + 0.5);
+  const auto r = static_cast<std::int32_t>(std::sqrt(static_cast<double>(b)));
   return std::int64_t{r} * r == b ? r : -1;
 }
 
