@@ -50,10 +50,11 @@ enum class Conversione { Valore, Fine, NonIntero, FuoriIntervallo };
 }
 
 // The digits at the start of eight bytes read as one little-endian word:
-// how many there are, and their value. A byte is a digit when, less '0',
-// it is below 10; the test is made on all eight bytes at once, with no
-// carry from one byte into the next, and the digits are then summed in
-// pairs, fours and eights by three multiplications.
+// how many there are, and their value. A byte is a digit when, with the
+// bits of '0' flipped, it is below 10 (a digit then is its value); the test
+// is made on all eight bytes at once, with no carry from one byte into the
+// next, and the digits are then summed in pairs, fours and eights by three
+// multiplications.
 struct Cifre {
   std::size_t quante = 0;
   std::uint64_t valore = 0;
@@ -61,7 +62,9 @@ struct Cifre {
 
 inline Cifre CifreIniziali(std::uint64_t otto) {
   constexpr std::uint64_t ALTI = 0x8080808080808080;
-  const std::uint64_t t = otto ^ 0x3030303030303030;  // a digit becomes its value
+  const std::uint64_t t = otto ^ 0x3030303030303030;
+  // A byte's high bit, where it is 10 or more: its low seven bits plus 0x76
+  // reach 0x80 without a carry out, or its own high bit is set.
   const std::uint64_t non = (((t & ~ALTI) + 0x7676767676767676) | t) & ALTI;
   const auto quante = static_cast<std::size_t>(std::countr_zero(non) / 8);
   if (quante == 0) return {};
