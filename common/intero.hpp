@@ -95,18 +95,18 @@ inline Cifre CifreIniziali(std::uint64_t otto) {
     const char* cifre = p + static_cast<std::ptrdiff_t>(*p == '-' || *p == '+');
     const char* q = cifre;
     std::uint64_t v = 0;
+    // Whether digits may follow those read so far: after fewer than eight
+    // in the word, q is already at a byte that is not one.
+    bool altre = true;
     if constexpr (std::endian::native == std::endian::little) {
       std::uint64_t otto = 0;
       std::memcpy(&otto, cifre, sizeof otto);
       const Cifre c = CifreIniziali(otto);
       q += c.quante;
       v = c.valore;
-      if (c.quante == sizeof otto) {
-        while (q - cifre < 10 && Cifra(static_cast<unsigned char>(*q))) {
-          v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
-        }
-      }
-    } else {
+      altre = c.quante == sizeof otto;
+    }
+    if (altre) {
       while (q - cifre < 10 && Cifra(static_cast<unsigned char>(*q))) {
         v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
       }

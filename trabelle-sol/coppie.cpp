@@ -64,18 +64,16 @@ class Coppie {
   // The bytes of the run of base V1[i]: its pair's length, once for each
   // occurrence of its square.
   [[nodiscard]] std::uint64_t Byte(std::size_t i) const {
-    const std::int32_t a = V1_[i];
-    const std::int64_t r = a < 0 ? -std::int64_t{a} : a;
+    const std::int64_t r = Modulo(i);
     if (r > RADICE_MASSIMA) return 0;
     const Radici& radice = radici_[static_cast<std::size_t>(r)];
-    return radice.volte * (radice.lunghezza + (a < 0 ? 2U : 1U));
+    return radice.volte * (radice.lunghezza + (V1_[i] < 0 ? 2U : 1U));
   }
 
   // Base V1[i]'s pair into `schema`, three times; returns its length.
   std::size_t Scrivi(std::size_t i, Schema& schema) const {
-    const std::int32_t a = V1_[i];
-    const Radici& radice = radici_[static_cast<std::size_t>(a < 0 ? -std::int64_t{a} : a)];
-    const std::size_t segno = a < 0 ? 2 : 1;
+    const Radici& radice = radici_[static_cast<std::size_t>(Modulo(i))];
+    const std::size_t segno = V1_[i] < 0 ? 2 : 1;
     const std::size_t L = segno + radice.lunghezza;
     for (std::size_t volta = 0; volta < 3; ++volta) {
       char* const p = schema.data() + volta * L;
@@ -93,8 +91,7 @@ class Coppie {
   // and a slot asked for some bases early is in the cache when its turn
   // comes.
   void Anticipa(std::size_t i) const {
-    const std::int32_t a = V1_[i < V1_.size() ? i : V1_.size() - 1];
-    const std::int64_t r = a < 0 ? -std::int64_t{a} : a;
+    const std::int64_t r = Modulo(i < V1_.size() ? i : V1_.size() - 1);
     __builtin_prefetch(radici_.data() + (r <= RADICE_MASSIMA ? r : 0));
   }
 
@@ -102,6 +99,12 @@ class Coppie {
   static constexpr std::size_t ANTICIPO = 16;
 
  private:
+  // |V1[i]|: the root whose square base V1[i] pairs with.
+  [[nodiscard]] std::int64_t Modulo(std::size_t i) const {
+    const std::int32_t a = V1_[i];
+    return a < 0 ? -std::int64_t{a} : a;
+  }
+
   std::span<const std::int32_t> V1_;
   std::span<const Radici> radici_;
 };
