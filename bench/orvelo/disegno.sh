@@ -13,7 +13,7 @@ dati="${1:-$costruzione/dati-orvelo}"
 source "$radice/bench/misura.sh"
 costruisci orvelo-sol orvelo-disegna orvelo-genera
 sol="$costruzione/orvelo-sol/orvelo-sol"
-disegna="$costruzione/orvelo-sol/orvelo-disegna"
+disegna="$costruzione/orvelo-disegna/orvelo-disegna"
 genera="$costruzione/bench/orvelo/orvelo-genera"
 mkdir -p "$dati"
 
