@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "common.hpp"
 #include "fili.hpp"
@@ -13,9 +14,9 @@ int main(int argc, char** argv) {
     const std::string NomeFile =
         InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)), "orvelo-disegna");
     const unsigned fili = FiliDisponibili();
-    const Punti punti = CaricaPunti(NomeFile, fili);
+    Punti punti = CaricaPunti(NomeFile, fili);
     // The whole document is made before its first byte is written: a failure
     // leaves nothing on standard output.
-    Scrivi(DisegnaPercorso(punti, fili));
+    Scrivi(DisegnaPercorso(std::move(punti), fili));
   });
 }

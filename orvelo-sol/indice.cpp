@@ -77,6 +77,19 @@ Indice::Indice(Punti punti, unsigned fili)
   for (std::uint32_t v = primo - 1; v >= 1; --v) Completa(v);
 }
 
+Punti Indice::Restituisci() && {
+  // Every swap puts one point at its own place for good: at most n of them.
+  const Colonne colonne = Tutte();
+  for (std::size_t i = 0; i < n_; ++i) {
+    while (numeri_[i] != i + 1) colonne.Scambia(i, numeri_[i] - 1);
+  }
+  n_ = 0;
+  x_ = y_ = {};
+  numeri_.clear();
+  nodi_.clear();
+  return std::move(punti_);
+}
+
 // The first and the last leaf under node v.
 std::uint32_t Indice::Prima(std::uint32_t v) const {
   const int livello = std::bit_width(v) - 1;

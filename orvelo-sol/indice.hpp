@@ -61,6 +61,11 @@ class Indice {
   // `numeri`, in no particular order.
   void Raccogli(Punto q, std::vector<std::uint32_t>& numeri) { Raccogli(1, q, numeri); }
 
+  // The points that the index took over, each back at its number, visited
+  // or not: the index's order undone in place, with no second copy of the
+  // points. The index is left empty.
+  [[nodiscard]] Punti Restituisci() &&;
+
  private:
   static constexpr std::uint32_t VUOTO = std::numeric_limits<std::uint32_t>::max();
 

@@ -17,10 +17,12 @@ std::string InterpretaLineaComando(std::span<const char* const> argv, std::strin
   return CopiaNome(argv[1], EXIT_COMMANDLINE);
 }
 
-std::string Resoconto(double Dist) {
+std::string DistanzaPercorsa(double Dist) {
   // Fixed notation with three decimals, exactly as "%.3f" prints it in the C
   // locale; room for the 309 digits of the largest double.
   std::array<char, 400> cifre{};
   char* const fine = std::to_chars(cifre.data(), cifre.data() + cifre.size(), Dist, std::chars_format::fixed, 3).ptr;
-  return "Distanza percorsa: " + std::string(cifre.data(), fine) + "\n";
+  return "Distanza percorsa: " + std::string(cifre.data(), fine);
 }
+
+std::string Resoconto(double Dist) { return DistanzaPercorsa(Dist) + "\n"; }

@@ -14,5 +14,8 @@ std::string InterpretaLineaComando(std::span<const char* const> argv, std::strin
 std::string StampaIstruzioni(std::string_view comando);
 
 // The report of a tour of length `Dist`, with three decimals and a point as
-// the decimal separator.
+// the decimal separator: DistanzaPercorsa and a line break.
 std::string Resoconto(double Dist);
+
+// The report's text without its line break, as a picture's caption.
+std::string DistanzaPercorsa(double Dist);

@@ -37,6 +37,22 @@ void Percorri(Indice& indice, Posto posto, Visita visita) {
   }
 }
 
+// The tour's length as it grows: legs summed in tour order, the leg back to
+// point 1 last, so that every caller gets the same bytes in its report.
+class Lunghezza {
+ public:
+  explicit Lunghezza(Punto primo) : primo_(primo), ultimo_(primo) {}
+  void Tappa(Punto q) {
+    distTot_ += Distanza(ultimo_.x, ultimo_.y, q.x, q.y);
+    ultimo_ = q;
+  }
+  [[nodiscard]] double Totale() const { return distTot_ + Distanza(ultimo_.x, ultimo_.y, primo_.x, primo_.y); }
+
+ private:
+  Punto primo_, ultimo_;
+  double distTot_ = 0;
+};
+
 }  // namespace
 
 std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili) {
@@ -47,20 +63,28 @@ std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili) {
   return ordine;
 }
 
-double CalcolaPercorso(Indice indice) {
-  if (indice.Dimensione() == 0) return 0;
-  const Posto partenza = indice.Trova(1);
-  const Punto primo = indice.At(partenza.pos);
-  Punto p = primo;
-  double distTot = 0;
-  Percorri(indice, partenza, [&](std::uint32_t, Punto q) {
-    distTot += Distanza(p.x, p.y, q.x, q.y);
-    p = q;
-  });
-  return distTot + Distanza(p.x, p.y, primo.x, primo.y);
-}
-
 double CalcolaPercorso(Punti punti, unsigned fili) {
   if (punti.x.empty()) return 0;
-  return CalcolaPercorso(Indice(std::move(punti), fili));
+  Indice indice(std::move(punti), fili);
+  const Posto partenza = indice.Trova(1);
+  Lunghezza lunghezza(indice.At(partenza.pos));
+  Percorri(indice, partenza, [&](std::uint32_t, Punto q) { lunghezza.Tappa(q); });
+  return lunghezza.Totale();
+}
+
+Giro CalcolaGiro(Punti punti, unsigned fili) {
+  if (punti.x.empty()) return {};
+  Indice indice(std::move(punti), fili);
+  const Posto partenza = indice.Trova(1);
+  Lunghezza lunghezza(indice.At(partenza.pos));
+  Giro giro;
+  giro.ordine.reserve(indice.Dimensione());
+  giro.ordine.push_back(1);
+  Percorri(indice, partenza, [&](std::uint32_t numero, Punto q) {
+    giro.ordine.push_back(numero);
+    lunghezza.Tappa(q);
+  });
+  giro.lunghezza = lunghezza.Totale();
+  giro.punti = std::move(indice).Restituisci();
+  return giro;
 }

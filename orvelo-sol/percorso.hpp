@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "indice.hpp"
 #include "punti.hpp"
 
 // The length of the tour, legs summed in tour order with the leg back to
@@ -18,5 +17,11 @@ double CalcolaPercorso(Punti punti, unsigned fili);
 // The point numbers in tour order, point 1 first; none for no points.
 std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili);
 
-// The length of the tour through the points of an index already built.
-double CalcolaPercorso(Indice indice);
+// The whole tour: its order, its length as CalcolaPercorso gives it, and
+// the points themselves, given back once the tour is done.
+struct Giro {
+  std::vector<std::uint32_t> ordine;
+  double lunghezza = 0;
+  Punti punti;
+};
+Giro CalcolaGiro(Punti punti, unsigned fili);

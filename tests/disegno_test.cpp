@@ -1,5 +1,5 @@
-// The tour's picture in-process: the length that its caption reports against
-// the tour's own, and the document read back, on point sets full of equal
+// The tour's picture in-process: the document read back, with the report
+// of the tour's length as its caption, on point sets full of equal
 // distances, coincident points, degenerate boxes and the 32-bit extremes.
 #include <gtest/gtest.h>
 
@@ -92,27 +92,7 @@ Punti Genera(const Forma& forma, std::uint32_t seme, int massimo) {
 }
 
 // The report's line as the caption shows it, without its line break.
-std::string Didascalia(const Punti& p) {
-  std::string testo = Resoconto(CalcolaPercorso(p, 1));
-  testo.pop_back();
-  return testo;
-}
-
-// The length that the caption reports is the tour's own, to the last bit,
-// whatever the shape and the thread count.
-TEST(LunghezzaPercorso, ComeCalcolaPercorso) {
-  for (const Forma& forma : FORME) {
-    SCOPED_TRACE(forma.nome);
-    for (std::uint32_t seme = 1; seme <= 40; ++seme) {
-      SCOPED_TRACE(seme);
-      const Punti p = Genera(forma, seme, seme % 10 == 0 ? 3000 : 200);
-      const unsigned fili = FILI[seme % std::size(FILI)];
-      const std::vector<std::uint32_t> ordine = OrdinePercorso(p, fili);
-      ASSERT_EQ(LunghezzaPercorso(p, ordine), CalcolaPercorso(p, fili));
-    }
-  }
-  EXPECT_EQ(LunghezzaPercorso(Punti{}, {}), 0.0);
-}
+std::string Didascalia(const Punti& p) { return DistanzaPercorsa(CalcolaPercorso(p, 1)); }
 
 // The picture read back: the polyline's vertices, mapped back through the
 // scale that the picture must have, are the points of the literal scan's

@@ -48,6 +48,9 @@ TEST(CalcolaPercorso, CasiNoti) {
   EXPECT_EQ(CalcolaPercorso(DaValori({100, 0, 1}, {0, 0, 0}), 1), 100.0 + 1.0 + 99.0);
   EXPECT_EQ(CalcolaPercorso(Punti{}, 1), 0.0);
   EXPECT_TRUE(OrdinePercorso(Punti{}, 1).empty());
+  const Giro vuoto = CalcolaGiro(Punti{}, 1);
+  EXPECT_TRUE(vuoto.ordine.empty());
+  EXPECT_EQ(vuoto.lunghezza, 0.0);
 }
 
 // Point sets of every shape that makes a spatial index stumble: small ranges
@@ -138,6 +141,13 @@ TEST(CalcolaPercorso, UgualeAllaScansioneLetterale) {
       const unsigned fili = FILI[seme % std::size(FILI)];
       ASSERT_EQ(OrdinePercorso(p, fili), oracolo::Percorso(p.x, p.y)) << fili << " fili";
       ASSERT_EQ(CalcolaPercorso(p, fili), oracolo::CalcolaPercorso(p.x, p.y)) << fili << " fili";
+      // The whole tour: the same order and length, and the points given back
+      // each at its number.
+      const Giro giro = CalcolaGiro(p, fili);
+      ASSERT_EQ(giro.ordine, oracolo::Percorso(p.x, p.y)) << fili << " fili";
+      ASSERT_EQ(giro.lunghezza, oracolo::CalcolaPercorso(p.x, p.y)) << fili << " fili";
+      ASSERT_EQ(giro.punti.x, p.x) << fili << " fili";
+      ASSERT_EQ(giro.punti.y, p.y) << fili << " fili";
     }
   }
 }

@@ -1,6 +1,9 @@
 // Where the tour-length program's time goes on one file: reading, building
 // the index, the tour. Prints the three times in seconds, then the report.
 //   orvelo-fasi nomefile [fili]      (fili: the affinity mask's count by default)
+// The tour's own time is the whole computation's less that of an index built
+// alone on a copy of the same points: the product has no entry point for a
+// tour over an index built beforehand.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +27,16 @@ int main(int argc, char* argv[]) {
     const auto t0 = Orologio::now();
     Punti punti = CaricaPunti(argv[1], fili);
     const auto t1 = Orologio::now();
-    Indice indice(std::move(punti), fili);
+    Punti copia = punti;
     const auto t2 = Orologio::now();
-    const double Dist = CalcolaPercorso(std::move(indice));
+    { const Indice indice(std::move(copia), fili); }
     const auto t3 = Orologio::now();
-    std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f\n", fili, secondi(t0, t1), secondi(t1, t2),
-                secondi(t2, t3), secondi(t0, t3));
+    const double Dist = CalcolaPercorso(std::move(punti), fili);
+    const auto t4 = Orologio::now();
+    const double indice = secondi(t2, t3);
+    const double giro = secondi(t3, t4) - indice;
+    std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f\n", fili, secondi(t0, t1), indice, giro,
+                secondi(t0, t1) + secondi(t3, t4));
     Scrivi(Resoconto(Dist));
   });
 }
