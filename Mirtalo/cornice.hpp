@@ -10,6 +10,8 @@
 
 #include "common.hpp"
 
+namespace mirtalo {
+
 // The move counter's status for a refused command line, unlike the
 // EXIT_COMMANDLINE of the other programs.
 inline constexpr int EXIT_COMMANDLINE_MIRTALO = -1;
@@ -30,3 +32,5 @@ std::string Resoconto(std::int64_t risultato);
 // the caller. The count is 64-bit: a file of a few tens of gigabytes holds
 // more valid moves than an int can count.
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile);
+
+}  // namespace mirtalo

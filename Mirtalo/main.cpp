@@ -5,11 +5,11 @@
 #include "cornice.hpp"
 
 int main(int argc, char** argv) {
-  return Esegui([&] {
+  return comune::Esegui([&] {
     const std::string NomeFile =
-        InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
-    Mossa M{};
-    const std::int64_t risultato = ContaMosseValide(M, NomeFile);
-    Scrivi(Resoconto(risultato));
+        mirtalo::InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+    mirtalo::Mossa M{};
+    const std::int64_t risultato = mirtalo::ContaMosseValide(M, NomeFile);
+    comune::Scrivi(mirtalo::Resoconto(risultato));
   });
 }

@@ -13,6 +13,11 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+
+namespace mirtalo {
+
+using namespace comune;
+
 #endif
 
 namespace {
@@ -271,3 +276,5 @@ std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, unsigned fi
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile) {
   return ContaMosseValide(M, NomeFile, FiliDisponibili(), BLOCCO_MOSSE, PARTE_MOSSE);
 }
+
+}  // namespace mirtalo

@@ -8,6 +8,8 @@
 
 #include "cornice.hpp"
 
+namespace mirtalo {
+
 // A column letter as a number: (c - 'A') + 1 in signed 8-bit character
 // arithmetic, so that A is 1, H is 8, a lowercase a is 33 and a byte from 128
 // upward is negative. Nothing is validated.
@@ -40,3 +42,5 @@ inline constexpr std::size_t BLOCCO_MOSSE = std::size_t{128} << 10;
 // token is not a move.
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, unsigned fili, std::size_t blocco,
                               std::size_t parte = PARTE_MOSSE, Scansione scansione = Scansione::Vettoriale);
+
+}  // namespace mirtalo

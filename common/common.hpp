@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+namespace comune {
+
 // The longest file name accepted on a command line, in bytes.
 inline constexpr std::size_t NAME_LENGTH = 255;
 
@@ -160,3 +162,5 @@ int Esegui(Programma&& programma) noexcept {
     return EXIT_INTERNAL;
   }
 }
+
+}  // namespace comune

@@ -17,6 +17,8 @@
 #include "lettore-blocchi.hpp"
 #include "vint.hpp"
 
+namespace comune {
+
 // How a reading in parts ended: `valori` values laid down, then `fine` --
 // Valore when those were all the values asked for, Fine at the end of the
 // file, NonIntero or FuoriIntervallo at such a conversion -- unless a read
@@ -221,3 +223,5 @@ EsitoInParti ConversioniInParti(const LettoreBlocchi& file, std::uint64_t inizio
   });
   return esito;
 }
+
+}  // namespace comune

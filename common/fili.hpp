@@ -15,6 +15,8 @@
 #include <pthread.h>
 #include <sched.h>
 
+namespace comune {
+
 // The CPUs that the process may run on: its affinity mask, which taskset and
 // a container's CPU set restrict; at least 1.
 inline unsigned FiliDisponibili() {
@@ -132,3 +134,5 @@ void OgniPezzo(std::size_t quanti, std::uint64_t fili, const Fai& fai) {
     return true;
   });
 }
+
+}  // namespace comune

@@ -10,6 +10,8 @@
 
 #include "lettore-blocchi.hpp"
 
+namespace comune {
+
 enum class Conversione { Valore, Fine, NonIntero, FuoriIntervallo };
 
 // One decimal integer conversion in general: a number at a block's edge,
@@ -123,3 +125,5 @@ inline Cifre CifreIniziali(std::uint64_t otto) {
   in.p = p;
   return LeggiInteroLento(in, valore);
 }
+
+}  // namespace comune

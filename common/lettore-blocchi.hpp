@@ -20,6 +20,8 @@
 
 #include "common.hpp"
 
+namespace comune {
+
 // Whitespace as the C locale's isspace sees it: blank, \t, \n, \v, \f, \r.
 constexpr bool Spazio(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr bool Cifra(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -140,3 +142,5 @@ class LettoreBlocchi {
   BufferLettura buffer_;               // for a whole file, its own blocks' memory
   std::span<char> blocco_;             // what reads fill
 };
+
+}  // namespace comune

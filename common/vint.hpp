@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace comune {
+
 // An allocator that leaves an element it is given no value for as it finds
 // it: a vector sized for values that are about to be written then skips
 // writing zeros over all of them first.
@@ -77,3 +79,5 @@ class vint {
   // Empty until the first value, so that an empty vector allocates nothing.
   Valori v_;
 };
+
+}  // namespace comune

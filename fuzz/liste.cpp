@@ -17,6 +17,9 @@
 
 namespace {
 
+using namespace comune;
+using namespace trabelle;
+
 constexpr char SEPARATORE = '|';
 
 // The list that the reader must give, or its failure for a value outside
@@ -29,7 +32,7 @@ vint Carica(std::string_view testo, unsigned fili, std::size_t blocco, std::size
     V = CaricaVettoreInteri(file.nome(), fili, blocco, parte);
   } catch (const Failure& f) {
     fuzz::Verifica(letti.fine == Conversione::FuoriIntervallo, "CaricaVettoreInteri ha rifiutato: " + f.message());
-    const Failure atteso = messaggi::ValoreFuoriIntervallo(file.nome());
+    const Failure atteso = trabelle::messaggi::ValoreFuoriIntervallo(file.nome());
     fuzz::Verifica(f.status() == atteso.status() && f.message() == atteso.message(),
                    "CaricaVettoreInteri: " + f.message());
     throw;

@@ -12,6 +12,9 @@
 #include "mirtalo-sol.hpp"
 #include "oracoli.hpp"
 
+using namespace comune;
+using namespace mirtalo;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
   const fuzz::Ingresso ingresso = fuzz::Dividi(dati, dimensione);
   const std::size_t blocco = (ingresso.scelta & 0x7F) == 0 ? 4096 : ingresso.scelta & 0x7FU;

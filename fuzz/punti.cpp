@@ -14,6 +14,9 @@
 
 namespace {
 
+using namespace comune;
+using namespace orvelo;
+
 // The tour is checked only on files of at most this many points: the
 // quadratic scan would make larger ones slow to judge.
 constexpr std::size_t PUNTI_MASSIMI = 2000;
@@ -30,11 +33,11 @@ Atteso Previsto(const std::string& nome, std::string_view testo) {
   const oracolo::Interi letti = oracolo::LeggiInteri(testo);
   if (letti.valori.empty()) {
     return {{},
-            letti.fine == Conversione::FuoriIntervallo ? messaggi::ConteggioFuoriIntervallo(nome)
-                                                       : messaggi::ConteggioMancante(nome)};
+            letti.fine == Conversione::FuoriIntervallo ? orvelo::messaggi::ConteggioFuoriIntervallo(nome)
+                                                       : orvelo::messaggi::ConteggioMancante(nome)};
   }
   const std::int32_t Num = letti.valori[0];
-  if (Num < 1) return {{}, messaggi::ConteggioMinoreDiUno(nome)};
+  if (Num < 1) return {{}, orvelo::messaggi::ConteggioMinoreDiUno(nome)};
   const auto n = static_cast<std::size_t>(Num);
   if (letti.valori.size() - 1 >= 2 * n) {
     Atteso a;
@@ -50,11 +53,11 @@ Atteso Previsto(const std::string& nome, std::string_view testo) {
     case Conversione::Valore:
       break;
     case Conversione::NonIntero:
-      return {{}, messaggi::CoordinataNonIntera(nome, punto)};
+      return {{}, orvelo::messaggi::CoordinataNonIntera(nome, punto)};
     case Conversione::FuoriIntervallo:
-      return {{}, messaggi::CoordinataFuoriIntervallo(nome, punto)};
+      return {{}, orvelo::messaggi::CoordinataFuoriIntervallo(nome, punto)};
   }
-  return {{}, messaggi::PuntiMancanti(nome, Num)};
+  return {{}, orvelo::messaggi::PuntiMancanti(nome, Num)};
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 
 #include "scala.hpp"
 
+namespace disegna {
+
+using namespace orvelo;
+
 namespace {
 
 void Intero(std::string& s, std::int64_t v) {
@@ -148,3 +152,5 @@ std::string Disegna(const Punti& punti, std::span<const std::uint32_t> ordine, s
   s += "</text>\n</svg>\n";
   return std::move(s);
 }
+
+}  // namespace disegna

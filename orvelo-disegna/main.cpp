@@ -10,13 +10,13 @@
 #include "orvelo-sol.hpp"
 
 int main(int argc, char** argv) {
-  return Esegui([&] {
-    const std::string NomeFile =
-        InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)), "orvelo-disegna");
-    const unsigned fili = FiliDisponibili();
-    Punti punti = CaricaPunti(NomeFile, fili);
+  return comune::Esegui([&] {
+    const std::string NomeFile = orvelo::InterpretaLineaComando(
+        std::span<const char* const>(argv, static_cast<std::size_t>(argc)), "orvelo-disegna");
+    const unsigned fili = comune::FiliDisponibili();
+    orvelo::Punti punti = orvelo::CaricaPunti(NomeFile, fili);
     // The whole document is made before its first byte is written: a failure
     // leaves nothing on standard output.
-    Scrivi(DisegnaPercorso(std::move(punti), fili));
+    comune::Scrivi(disegna::DisegnaPercorso(std::move(punti), fili));
   });
 }

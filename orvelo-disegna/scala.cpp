@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+namespace disegna {
+
+using namespace orvelo;
+
 Scala::Scala(const Punti& punti) {
   const auto [xmin, xmax] = std::ranges::minmax(punti.x.values());
   const auto [ymin, ymax] = std::ranges::minmax(punti.y.values());
@@ -24,3 +28,5 @@ Scala::Scala(const Punti& punti) {
     ++decimali_;
   }
 }
+
+}  // namespace disegna

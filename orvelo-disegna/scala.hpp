@@ -8,6 +8,10 @@
 
 #include "punti.hpp"
 
+namespace disegna {
+
+using namespace orvelo;
+
 namespace tela {
 
 // The canvas, in pixels: the drawing's square, and below it a band for the
@@ -52,3 +56,5 @@ class Scala {
   double x0_ = 0, y0_ = 0;
   int decimali_ = 0;
 };
+
+}  // namespace disegna

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace orvelo {
+
 __extension__ typedef unsigned __int128 u128;
 
 // The exact squared distance: each difference needs 33 bits, the sum 65.
@@ -56,3 +58,5 @@ inline Chiave ChiaveDiPositivi(std::int64_t dx, std::int64_t dy) {
     return static_cast<std::uint64_t>(dx * dx + dy * dy);
   return ChiaveLenta(dx, dy);
 }
+
+}  // namespace orvelo

@@ -11,6 +11,10 @@
 #include "common.hpp"
 #include "fili.hpp"
 
+namespace orvelo {
+
+using namespace comune;
+
 namespace {
 
 // The lesser and the greater by value: std::min and std::max work on
@@ -335,3 +339,5 @@ void Indice::Allarga(Scatola& s, Punto p) {
   s.y0 = std::min(s.y0, p.y);
   s.y1 = std::max(s.y1, p.y);
 }
+
+}  // namespace orvelo

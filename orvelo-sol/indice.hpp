@@ -15,6 +15,10 @@
 #include "selezione.hpp"
 #include "vint.hpp"
 
+namespace orvelo {
+
+using namespace comune;
+
 // Where a point sits in the index: its leaf and its position in leaf order.
 struct Posto {
   std::uint32_t foglia = 0;
@@ -119,3 +123,5 @@ class Indice {
   std::vector<std::uint32_t, SenzaZeri<std::uint32_t>> numeri_;
   std::vector<Nodo, SenzaZeri<Nodo>> nodi_;
 };
+
+}  // namespace orvelo

@@ -7,6 +7,10 @@
 #include "conversioni-in-parti.hpp"
 #include "intero.hpp"
 
+namespace orvelo {
+
+using namespace comune;
+
 namespace {
 
 // The coordinate numbered j from 0 (x of point 1, y of point 1, x of point
@@ -66,7 +70,7 @@ void CoordinateInParti(const LettoreBlocchi& file, std::int32_t Num, std::uint64
                                                     (c % 2 == 0 ? punti->x : punti->y)[c / 2 + 1] = valori[i];
                                                   }
                                                 });
-  if (esito.errore) throw messaggi::Lettura(file.nome());
+  if (esito.errore) throw comune::messaggi::Lettura(file.nome());
   if (esito.fine != Conversione::Valore) throw CoordinataMancante(file.nome(), Num, esito.valori, esito.fine);
 }
 
@@ -114,3 +118,5 @@ Punti CaricaPunti(const std::string& NomeFile, unsigned fili, std::size_t blocco
   CoordinateInParti(in, Num, inizio, fine, fili, blocco, parte, &punti);
   return punti;
 }
+
+}  // namespace orvelo

@@ -12,6 +12,10 @@
 #include "lettore-blocchi.hpp"
 #include "punti.hpp"
 
+namespace orvelo {
+
+using namespace comune;
+
 // The points of the named file, or the failure that the file's first fault
 // calls for. `blocco` is the size of the reads. A regular file longer than
 // `parte` bytes after the count is read in parts of about that size on up to
@@ -44,3 +48,5 @@ inline Failure CoordinataFuoriIntervallo(std::string_view nome, std::int64_t pun
 }
 
 }  // namespace messaggi
+
+}  // namespace orvelo

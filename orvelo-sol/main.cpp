@@ -10,12 +10,12 @@
 #include "percorso.hpp"
 
 int main(int argc, char** argv) {
-  return Esegui([&] {
+  return comune::Esegui([&] {
     const std::string NomeFile =
-        InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
-    const unsigned fili = FiliDisponibili();
-    Punti punti = CaricaPunti(NomeFile, fili);
-    const double Dist = CalcolaPercorso(std::move(punti), fili);
-    Scrivi(Resoconto(Dist));
+        orvelo::InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+    const unsigned fili = comune::FiliDisponibili();
+    orvelo::Punti punti = orvelo::CaricaPunti(NomeFile, fili);
+    const double Dist = orvelo::CalcolaPercorso(std::move(punti), fili);
+    comune::Scrivi(orvelo::Resoconto(Dist));
   });
 }

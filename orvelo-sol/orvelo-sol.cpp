@@ -5,6 +5,10 @@
 
 #include "common.hpp"
 
+namespace orvelo {
+
+using namespace comune;
+
 std::string StampaIstruzioni(std::string_view comando) {
   return std::string(comando) + " nomefile\nnomefile: file contenente le coordinate\n";
 }
@@ -12,7 +16,7 @@ std::string StampaIstruzioni(std::string_view comando) {
 std::string InterpretaLineaComando(std::span<const char* const> argv, std::string_view programma) {
   if (argv.size() != 2) {
     const std::string_view comando = argv.empty() ? programma : argv[0];
-    throw Failure(EXIT_COMMANDLINE, std::string(messaggi::LINEA_COMANDO) + StampaIstruzioni(comando));
+    throw Failure(EXIT_COMMANDLINE, std::string(comune::messaggi::LINEA_COMANDO) + StampaIstruzioni(comando));
   }
   return CopiaNome(argv[1], EXIT_COMMANDLINE);
 }
@@ -26,3 +30,5 @@ std::string DistanzaPercorsa(double Dist) {
 }
 
 std::string Resoconto(double Dist) { return DistanzaPercorsa(Dist) + "\n"; }
+
+}  // namespace orvelo

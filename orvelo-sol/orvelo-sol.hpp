@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvelo {
+
 // The point file's name, the one argument; a wrong command line fails with
 // the message and the usage text. The usage text names the program as it was
 // invoked, or `programma` when argv holds not even an invocation name.
@@ -19,3 +21,5 @@ std::string Resoconto(double Dist);
 
 // The report's text without its line break, as a picture's caption.
 std::string DistanzaPercorsa(double Dist);
+
+}  // namespace orvelo

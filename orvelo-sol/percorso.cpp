@@ -6,6 +6,8 @@
 #include "distanza.hpp"
 #include "indice.hpp"
 
+namespace orvelo {
+
 namespace {
 
 // Calls visita(numero, punto) for every point after point 1, which sits at
@@ -88,3 +90,5 @@ Giro CalcolaGiro(Punti punti, unsigned fili) {
   giro.punti = std::move(indice).Restituisci();
   return giro;
 }
+
+}  // namespace orvelo

@@ -8,6 +8,8 @@
 
 #include "punti.hpp"
 
+namespace orvelo {
+
 // The length of the tour, legs summed in tour order with the leg back to
 // point 1 last. Takes the points over so that their storage can serve the
 // search, which is built on up to `fili` threads; the length is the same on
@@ -25,3 +27,5 @@ struct Giro {
   Punti punti;
 };
 Giro CalcolaGiro(Punti punti, unsigned fili);
+
+}  // namespace orvelo

@@ -5,6 +5,10 @@
 
 #include "vint.hpp"
 
+namespace orvelo {
+
+using namespace comune;
+
 // Point k has the coordinates x[k], y[k], for k from 1 to x.size(); both
 // vectors have the same length.
 struct Punti {
@@ -15,3 +19,5 @@ struct Punti {
 struct Punto {
   std::int32_t x, y;
 };
+
+}  // namespace orvelo

@@ -6,6 +6,10 @@
 
 #include "fili.hpp"
 
+namespace orvelo {
+
+using namespace comune;
+
 namespace {
 
 // Moves the points of [b, e) whose coordinate c is below `soglia` before
@@ -151,3 +155,5 @@ void Seleziona(const Colonne& punti, Asse asse, std::size_t b, std::size_t m, st
     for (std::size_t k = i; k > b && c[k - 1] > c[k]; --k) punti.Scambia(k - 1, k);
   }
 }
+
+}  // namespace orvelo

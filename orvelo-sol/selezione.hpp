@@ -7,6 +7,8 @@
 #include <span>
 #include <utility>
 
+namespace orvelo {
+
 // The points as the index keeps them: coordinates and numbers in parallel
 // arrays, from position 0, all moved together.
 struct Colonne {
@@ -27,3 +29,5 @@ enum class Asse { X, Y };
 // before it and none smaller after. A large range is divided on up to
 // `fili` threads; where each point ends up does not depend on their number.
 void Seleziona(const Colonne& punti, Asse asse, std::size_t b, std::size_t m, std::size_t e, unsigned fili);
+
+}  // namespace orvelo

@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace comune;
+
 struct CasoEsegui {
   const char* nome;
   void (*programma)();
@@ -33,11 +35,12 @@ void PrintTo(const CasoEsegui& c, std::ostream* os) { *os << c.nome; }
 
 const CasoEsegui CASI_ESEGUI[] = {
     {"successo", [] {}, "", 0},
-    {"fallimento", [] { throw messaggi::Apertura("p.txt"); }, "Errore nell'apertura del file p.txt!\n", 2},
+    {"fallimento", [] { throw comune::messaggi::Apertura("p.txt"); }, "Errore nell'apertura del file p.txt!\n", 2},
     // An allocation that failed with no name of its own: the generic message, never a crash.
     {"allocazione senza nome", [] { throw std::bad_alloc(); }, "Memoria insufficiente!\n", 3},
     {"dimensione impossibile", [] { throw std::length_error("vector"); }, "Memoria insufficiente!\n", 3},
-    {"fallimento di memoria", [] { throw messaggi::Memoria("V"); }, "Memoria insufficiente per allocare V!\n", 3},
+    {"fallimento di memoria", [] { throw comune::messaggi::Memoria("V"); }, "Memoria insufficiente per allocare V!\n",
+     3},
     // Anything else is a fault of the program: said so, never a crash.
     {"eccezione inattesa", [] { throw std::runtime_error("guasto"); }, "Errore interno: guasto!\n", 70},
     // The move counter's own status for its command line passes through unchanged.

@@ -18,6 +18,10 @@
 
 namespace {
 
+using namespace comune;
+using namespace orvelo;
+using namespace disegna;
+
 constexpr unsigned FILI[] = {1, 2, 3, 8};
 
 std::int32_t Uniforme(std::mt19937& gen, std::int64_t a, std::int64_t b) {

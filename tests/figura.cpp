@@ -143,7 +143,7 @@ bool Scala::Da(Posizione p, std::int64_t& x, std::int64_t& y) const {
   return true;
 }
 
-Scala ScalaPer(const vint& x, const vint& y) {
+Scala ScalaPer(const comune::vint& x, const comune::vint& y) {
   Scala s;
   std::int64_t xmin = x[1], xmax = x[1], ymin = y[1], ymax = y[1];
   for (std::size_t k = 1; k <= x.size(); ++k) {

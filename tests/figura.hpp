@@ -45,7 +45,7 @@ struct Scala {
   // farther than a quarter of a unit from every integer.
   [[nodiscard]] bool Da(Posizione p, std::int64_t& x, std::int64_t& y) const;
 };
-Scala ScalaPer(const vint& x, const vint& y);
+Scala ScalaPer(const comune::vint& x, const comune::vint& y);
 
 // A picture rendered to PNG, as 8-bit RGBA rows.
 struct Immagine {

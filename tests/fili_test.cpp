@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace comune;
+
 // All `quanti` shares run at once, each on a thread of its own, and never
 // more than that: every share waits at a barrier that only `quanti` arrivals
 // open.

@@ -15,6 +15,9 @@
 
 namespace {
 
+using namespace comune;
+using namespace orvelo;
+
 // The thread counts that every parallel path is run at, whatever the
 // machine's cores.
 constexpr unsigned FILI[] = {1, 2, 3, 4, 8, 16};

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace comune;
+
 // Every conversion up to the one that stops the list, and where each ends.
 oracolo::Interi Leggi(const std::string& testo, std::size_t blocco) {
   const prova::FileTemporaneo f(testo);

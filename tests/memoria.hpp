@@ -46,9 +46,9 @@ Fallimenti OgniAllocazioneFallita(Prepara prepara, F f) {
         esito.allocazioni = k;
         return esito;
       }
-    } catch (const Failure& errore) {
+    } catch (const comune::Failure& errore) {
       FallisciAllocazione(-1);
-      if (errore.status() != EXIT_MEMORY) {
+      if (errore.status() != comune::EXIT_MEMORY) {
         // Not a failed allocation at all: going on would only fail again.
         ADD_FAILURE() << "allocation " << k << ": " << errore.message();
         return esito;
@@ -56,7 +56,7 @@ Fallimenti OgniAllocazioneFallita(Prepara prepara, F f) {
       esito.messaggi.insert(errore.message());
     } catch (const std::bad_alloc&) {
       FallisciAllocazione(-1);
-      esito.messaggi.insert(std::string(messaggi::MEMORIA));
+      esito.messaggi.insert(std::string(comune::messaggi::MEMORIA));
     }
   }
 }

@@ -10,6 +10,9 @@
 
 namespace {
 
+using namespace comune;
+using namespace mirtalo;
+
 TEST(MirtaloMemoria, ContaMosseValide) {
   const prova::FileTemporaneo f("A1-H8 A1-A1 C1-A3\nD4-E5 D4xC3 B2:A1\n");
   std::int64_t contate = -1;
@@ -20,7 +23,7 @@ TEST(MirtaloMemoria, ContaMosseValide) {
   EXPECT_GT(esito.allocazioni, 0);
   EXPECT_EQ(esito.messaggi, (std::set<std::string>{
                                 "Memoria insufficiente per allocare il buffer di lettura!\n",
-                                std::string(messaggi::MEMORIA),
+                                "Memoria insufficiente!\n",
                             }));
   EXPECT_EQ(contate, 5);
 }

@@ -18,6 +18,9 @@
 
 namespace {
 
+using namespace comune;
+using namespace mirtalo;
+
 using namespace std::string_literals;
 
 Failure FallimentoDi(std::vector<const char*> argv) {

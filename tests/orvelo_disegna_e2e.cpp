@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace comune;
+
 using prova::Caso;
 using prova::Invocazione;
 using prova::UscitaStandard;

@@ -13,6 +13,9 @@
 
 namespace {
 
+using namespace comune;
+using namespace orvelo;
+
 TEST(OrveloMemoria, CaricaPunti) {
   const prova::FileTemporaneo f("3\n0 0\n3 4\n6 8\n");
   const auto esito = prova::OgniAllocazioneFallita([&] { (void)CaricaPunti(f.nome(), 1); });
@@ -21,7 +24,7 @@ TEST(OrveloMemoria, CaricaPunti) {
                                 "Memoria insufficiente per allocare *px!\n",
                                 "Memoria insufficiente per allocare *pyfs!\n",
                                 "Memoria insufficiente per allocare il buffer di lettura!\n",
-                                std::string(messaggi::MEMORIA),
+                                "Memoria insufficiente!\n",
                             }));
 }
 
@@ -44,7 +47,7 @@ TEST(OrveloMemoria, CaricaPuntiAParti) {
       "Memoria insufficiente per allocare *px!\n",
       "Memoria insufficiente per allocare *pyfs!\n",
       "Memoria insufficiente per allocare il buffer di lettura!\n",
-      std::string(messaggi::MEMORIA),
+      "Memoria insufficiente!\n",
   };
   for (const std::string& m : esito.messaggi) EXPECT_TRUE(ammessi.contains(m)) << m;
 }

@@ -12,6 +12,9 @@
 
 namespace {
 
+using namespace comune;
+using namespace orvelo;
+
 // The usage text names the program as it was invoked.
 TEST(StampaIstruzioni, NomeDiInvocazione) {
   EXPECT_EQ(StampaIstruzioni("./o"), "./o nomefile\nnomefile: file contenente le coordinate\n");

@@ -20,6 +20,9 @@
 
 namespace {
 
+using namespace comune;
+using namespace orvelo;
+
 constexpr unsigned FILI[] = {1, 2, 3, 4, 8, 16};
 
 Punti DaValori(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y) {

@@ -11,6 +11,9 @@
 
 namespace {
 
+using namespace comune;
+using namespace trabelle;
+
 // In one part, and in parts of 8 bytes on four threads.
 TEST(TrabelleMemoria, CaricaVettoreInteri) {
   const prova::FileTemporaneo f("4 9 16 25 36 49 64 81 100 121 144 169 196 225 256 289 x 1");
@@ -22,7 +25,7 @@ TEST(TrabelleMemoria, CaricaVettoreInteri) {
     EXPECT_EQ(esito.messaggi, (std::set<std::string>{
                                   "Memoria insufficiente per allocare V!\n",
                                   "Memoria insufficiente per allocare il buffer di lettura!\n",
-                                  std::string(messaggi::MEMORIA),
+                                  "Memoria insufficiente!\n",
                               }));
     EXPECT_EQ(V.size(), 16U);
   }

@@ -16,6 +16,9 @@
 
 namespace {
 
+using namespace comune;
+using namespace trabelle;
+
 vint Vettore(const std::vector<std::int32_t>& valori) {
   vint v;
   for (const auto x : valori) v.push_back(x);

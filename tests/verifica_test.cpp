@@ -29,6 +29,8 @@
 
 namespace {
 
+using namespace comune;
+
 using namespace std::string_literals;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;

@@ -13,6 +13,10 @@
 
 #include "fili.hpp"
 
+namespace trabelle {
+
+using namespace comune;
+
 namespace {
 
 // The largest root whose square is still a 32-bit value (46340² =
@@ -311,3 +315,5 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
   });
   if (errore) std::rethrow_exception(errore);
 }
+
+}  // namespace trabelle

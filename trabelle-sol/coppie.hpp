@@ -10,6 +10,10 @@
 #include "common.hpp"
 #include "vint.hpp"
 
+namespace trabelle {
+
+using namespace comune;
+
 // Where the pair report goes, in pieces of at most the buffer's size.
 using Destinazione = std::function<void(std::string_view)>;
 
@@ -23,3 +27,5 @@ inline constexpr std::size_t BUFFER_SCRITTURA = std::size_t{256} << 10;
 // same on any number of threads.
 void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destinazione& scrivi = Scrivi,
                     std::size_t capacita = BUFFER_SCRITTURA);
+
+}  // namespace trabelle

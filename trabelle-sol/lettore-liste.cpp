@@ -7,6 +7,10 @@
 #include "conversioni-in-parti.hpp"
 #include "intero.hpp"
 
+namespace trabelle {
+
+using namespace comune;
+
 namespace {
 
 // From a pipe the size is unknown: the vector grows with the values.
@@ -44,8 +48,10 @@ vint CaricaVettoreInteri(const std::string& NomeFile, unsigned fili, std::size_t
                          [&V](std::size_t primo, std::span<const std::int32_t> valori) {
                            for (std::size_t i = 0; i < valori.size(); ++i) V[primo + i + 1] = valori[i];
                          });
-  if (esito.errore) throw messaggi::Lettura(NomeFile);
+  if (esito.errore) throw comune::messaggi::Lettura(NomeFile);
   if (esito.fine == Conversione::FuoriIntervallo) throw messaggi::ValoreFuoriIntervallo(NomeFile);
   V.Accorcia(esito.valori);
   return V;
 }
+
+}  // namespace trabelle

@@ -11,6 +11,10 @@
 #include "lettore-blocchi.hpp"
 #include "vint.hpp"
 
+namespace trabelle {
+
+using namespace comune;
+
 // The list in the named file, the same from a pipe, read once front to back,
 // as from a regular file, read in parts of `parte` bytes on up to `fili`
 // threads. `blocco` is the size of the reads.
@@ -24,3 +28,5 @@ inline Failure ValoreFuoriIntervallo(std::string_view nome) {
 }
 
 }  // namespace messaggi
+
+}  // namespace trabelle

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace trabelle {
+
 // The two list files' names, in command-line order.
 struct NomiFile {
   std::string NomeFile1;
@@ -17,3 +19,5 @@ NomiFile InterpretaLineaComando(std::span<const char* const> argv);
 
 // The usage text for the invocation name `comando`.
 std::string StampaIstruzioni(std::string_view comando);
+
+}  // namespace trabelle

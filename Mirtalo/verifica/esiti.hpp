@@ -8,6 +8,8 @@
 
 namespace verifica {
 
+using namespace comune;
+
 // Every case passed.
 inline constexpr int ESITO_SUPERATI = 0;
 // At least one case failed: the learner's routine is not right yet.

@@ -9,6 +9,8 @@
 
 namespace verifica {
 
+using namespace mirtalo;
+
 std::optional<std::int64_t> ConteggioRiportato(std::string_view out) {
   // The count is the run of digits at the end, with its sign; the whole text
   // must then be what the frame prints for it, which refuses a leading zero

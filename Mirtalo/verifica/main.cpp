@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   bool superati = false;
-  const int status = Esegui([&] {
+  const int status = comune::Esegui([&] {
     const verifica::Richiesta richiesta =
         verifica::LeggiRichiesta(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
     superati = verifica::Verifica(verifica::CasiEsercizio(), richiesta);

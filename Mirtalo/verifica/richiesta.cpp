@@ -8,6 +8,9 @@
 #include "esiti.hpp"
 
 namespace verifica {
+
+using namespace comune;
+
 namespace {
 
 std::string Istruzioni(std::string_view nome) {

@@ -14,6 +14,9 @@
 #include "giudizio.hpp"
 
 namespace verifica {
+
+using namespace comune;
+
 namespace {
 
 namespace fs = std::filesystem;

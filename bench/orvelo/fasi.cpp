@@ -16,6 +16,9 @@
 #include "orvelo-sol.hpp"
 #include "percorso.hpp"
 
+using namespace comune;
+using namespace orvelo;
+
 int main(int argc, char* argv[]) {
   return Esegui([&] {
     if (argc < 2) throw Failure(EXIT_COMMANDLINE, "uso: orvelo-fasi nomefile [fili]\n");

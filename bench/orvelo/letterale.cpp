@@ -8,6 +8,9 @@
 #include "oracoli.hpp"
 #include "orvelo-sol.hpp"
 
+using namespace comune;
+using namespace orvelo;
+
 int main(int argc, char* argv[]) {
   return Esegui([&] {
     const std::string NomeFile =

@@ -12,6 +12,9 @@
 #include "fili.hpp"
 #include "lettore-liste.hpp"
 
+using namespace comune;
+using namespace trabelle;
+
 int main(int argc, char* argv[]) {
   return Esegui([&] {
     if (argc < 3) throw Failure(EXIT_COMMANDLINE, "uso: trabelle-fasi nomefile1 nomefile2 [fili]\n");

@@ -8,6 +8,9 @@
 #include "lettore-liste.hpp"
 #include "trabelle-sol.hpp"
 
+using namespace comune;
+using namespace trabelle;
+
 int main(int argc, char* argv[]) {
   return Esegui([&] {
     const NomiFile nomi = InterpretaLineaComando(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));

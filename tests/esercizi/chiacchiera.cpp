@@ -4,7 +4,11 @@
 
 #include "cornice.hpp"
 
+namespace mirtalo {
+
 std::int64_t ContaMosseValide(Mossa& /*M*/, const std::string& /*NomeFile*/) {
   (void)std::puts("conteggio in corso");
   return 0;
 }
+
+}  // namespace mirtalo

@@ -5,6 +5,8 @@
 
 #include "cornice.hpp"
 
+namespace mirtalo {
+
 std::int64_t ContaMosseValide(Mossa& /*M*/, const std::string& NomeFile) {
   std::FILE* pf = std::fopen(NomeFile.c_str(), "r");
   if (pf == nullptr) return 0;
@@ -14,3 +16,5 @@ std::int64_t ContaMosseValide(Mossa& /*M*/, const std::string& NomeFile) {
   (void)std::fclose(pf);
   return letti;
 }
+
+}  // namespace mirtalo

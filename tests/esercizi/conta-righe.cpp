@@ -7,7 +7,11 @@
 
 #include "cornice.hpp"
 
+namespace mirtalo {
+
 std::int64_t ContaMosseValide(Mossa& /*M*/, const std::string& NomeFile) {
   std::ifstream f(NomeFile, std::ios::binary);
   return std::count(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>(), '\n');
 }
+
+}  // namespace mirtalo

@@ -6,7 +6,11 @@
 
 #include "cornice.hpp"
 
+namespace mirtalo {
+
 std::int64_t ContaMosseValide(Mossa& /*M*/, const std::string& /*NomeFile*/) {
   (void)std::printf("nessuna mossa");
   std::exit(3);
 }
+
+}  // namespace mirtalo

@@ -6,6 +6,8 @@
 
 #include "cornice.hpp"
 
+namespace mirtalo {
+
 std::int64_t ContaMosseValide(Mossa& /*M*/, const std::string& NomeFile) {
   std::FILE* pf = std::fopen(NomeFile.c_str(), "r");
   if (pf == nullptr) return 0;
@@ -15,3 +17,5 @@ std::int64_t ContaMosseValide(Mossa& /*M*/, const std::string& NomeFile) {
   (void)std::fputs("mossa illeggibile!\n", stderr);
   std::abort();
 }
+
+}  // namespace mirtalo

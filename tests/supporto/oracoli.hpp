@@ -18,6 +18,9 @@
 
 namespace oracolo {
 
+using comune::Conversione;
+using comune::vint;
+
 // Repeated "%d" conversions as the C library makes them: skip whitespace,
 // then strtoll in base 10. The values from the start of the text up to the
 // first conversion that gives none, and why that one gave none: Fine when
