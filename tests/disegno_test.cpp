@@ -11,10 +11,12 @@
 
 #include "common.hpp"
 #include "figura.hpp"
+#include "forme.hpp"
 #include "oracoli.hpp"
 #include "orvelo-disegna.hpp"
 #include "orvelo-sol.hpp"
 #include "percorso.hpp"
+#include "testi.hpp"
 
 namespace {
 
@@ -22,78 +24,11 @@ using namespace comune;
 using namespace orvelo;
 using namespace disegna;
 
-constexpr unsigned FILI[] = {1, 2, 3, 8};
-
-std::int32_t Uniforme(std::mt19937& gen, std::int64_t a, std::int64_t b) {
-  return static_cast<std::int32_t>(std::uniform_int_distribution<std::int64_t>(a, b)(gen));
-}
-
-struct Forma {
-  const char* nome;
-  void (*genera)(std::mt19937&, int, vint&, vint&);
-};
-
-const Forma FORME[] = {
-    {"intervallo piccolo",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       const int r = Uniforme(g, 1, 4);
-       for (int i = 0; i < n; ++i) x.push_back(Uniforme(g, -r, r)), y.push_back(Uniforme(g, -r, r));
-     }},
-    {"tutti in un posto",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       const std::int32_t a = Uniforme(g, -9, 9), b = Uniforme(g, -9, 9);
-       for (int i = 0; i < n; ++i) x.push_back(a), y.push_back(b);
-     }},
-    {"pochi siti ripetuti",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       std::vector<std::pair<std::int32_t, std::int32_t>> siti(static_cast<std::size_t>(Uniforme(g, 2, 5)));
-       for (auto& s : siti) s = {Uniforme(g, -50, 50), Uniforme(g, -50, 50)};
-       for (int i = 0; i < n; ++i) {
-         const auto& s = siti[static_cast<std::size_t>(Uniforme(g, 0, static_cast<std::int64_t>(siti.size()) - 1))];
-         x.push_back(s.first), y.push_back(s.second);
-       }
-     }},
-    {"retta orizzontale",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       for (int i = 0; i < n; ++i) x.push_back(Uniforme(g, -40, 40)), y.push_back(-3);
-     }},
-    {"retta verticale",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       for (int i = 0; i < n; ++i) x.push_back(12), y.push_back(Uniforme(g, 0, 500));
-     }},
-    {"reticolo in ordine casuale",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       const int lato = Uniforme(g, 1, 12);
-       for (int i = 0; i < n; ++i) x.push_back(2 * (i % lato)), y.push_back(2 * (i / lato));
-       for (std::size_t i = x.size(); i > 1; --i) {
-         const auto j = static_cast<std::size_t>(Uniforme(g, 1, static_cast<std::int64_t>(i)));
-         std::swap(x[i], x[j]);
-         std::swap(y[i], y[j]);
-       }
-     }},
-    // Neighbours one unit apart at both ends of the range, where the scale
-    // is smallest: they must stay apart, and in order, on the canvas.
-    {"estremi a 32 bit",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       const auto estremo = [&] {
-         return Uniforme(g, 0, 1) != 0 ? 2147483647 - Uniforme(g, 0, 2) : -2147483647 - 1 + Uniforme(g, 0, 2);
-       };
-       for (int i = 0; i < n; ++i) x.push_back(estremo()), y.push_back(estremo());
-     }},
-    // A small box far from the origin: the picture works on offsets.
-    {"grappolo lontano",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       for (int i = 0; i < n; ++i)
-         x.push_back(2147483647 - Uniforme(g, 0, 6)), y.push_back(-2147483648 + Uniforme(g, 0, 3));
-     }},
-};
-
-Punti Genera(const Forma& forma, std::uint32_t seme, int massimo) {
-  std::mt19937 gen(seme);
-  Punti p;
-  forma.genera(gen, Uniforme(gen, 1, massimo), p.x, p.y);
-  return p;
-}
+using prova::DaValori;
+using prova::FILI;
+using prova::Forma;
+using prova::FORME;
+using prova::Genera;
 
 // The report's line as the caption shows it, without its line break.
 std::string Didascalia(const Punti& p) { return DistanzaPercorsa(CalcolaPercorso(p, 1)); }
@@ -105,15 +40,8 @@ std::string Didascalia(const Punti& p) { return DistanzaPercorsa(CalcolaPercorso
 void VerificaFigura(const Punti& p, const figura::Figura& f) {
   const std::size_t n = p.x.size();
   const figura::Scala scala = figura::ScalaPer(p.x, p.y);
-  std::vector<std::uint32_t> ordine = oracolo::Percorso(p.x, p.y);
-  ordine.push_back(1);
-  ASSERT_EQ(f.vertici.size(), n + 1);
-  for (std::size_t i = 0; i <= n; ++i) {
-    std::int64_t x = 0, y = 0;
-    ASSERT_TRUE(scala.Da(f.vertici[i], x, y)) << "vertice " << i << ": " << f.vertici[i].x << "," << f.vertici[i].y;
-    ASSERT_EQ(x, p.x[ordine[i]]) << "vertice " << i;
-    ASSERT_EQ(y, p.y[ordine[i]]) << "vertice " << i;
-  }
+  figura::VerticiComeIlGiro(p.x, p.y, f);
+  if (testing::Test::HasFatalFailure()) return;
   EXPECT_EQ(f.da.x, f.vertici[n - 1].x);
   EXPECT_EQ(f.da.y, f.vertici[n - 1].y);
   EXPECT_EQ(f.a.x, f.vertici[0].x);
@@ -160,13 +88,6 @@ TEST(DisegnaPercorso, IlPercorsoDallaFigura) {
       if (testing::Test::HasFatalFailure()) return;
     }
   }
-}
-
-Punti DaValori(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y) {
-  Punti p;
-  for (const auto v : x) p.x.push_back(v);
-  for (const auto v : y) p.y.push_back(v);
-  return p;
 }
 
 // Boxes without width, height or both: the drawing sits at the centre.

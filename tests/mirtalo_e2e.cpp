@@ -1,131 +1,28 @@
-// Both builds of the move counter as a user runs them, from one table: each
-// row gives what the solution build and the exercise build must print on
-// both streams, and their exit statuses, as the user sees them.
+// Both builds of the move counter as a user runs them, row by row of their
+// table: each row gives what the solution build and the exercise build must
+// print on both streams, and their exit statuses.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "processo.hpp"
+#include "tabella.hpp"
 
 namespace {
 
-using namespace std::string_literals;
-using prova::Caso;
-using prova::Invocazione;
-using prova::UscitaStandard;
-
-struct Atteso {
-  std::string out;
-  std::string err;
-  int status = 0;
-};
-
-struct Riga {
-  std::string nome;
-  Invocazione inv;
-  Atteso sol;        // mirtalo-sol
-  Atteso esercizio;  // mirtalo
-};
-
-// A failure: nothing on standard output.
-Atteso Fallito(std::string err, int status) { return {"", std::move(err), status}; }
-
-// The move counter's -1, as an 8-bit exit status.
-const Atteso LINEA = {"", "Linea di comando errata!\n", 255};
-const Atteso SCRITTURA = Fallito("Errore nella scrittura dei risultati!\n", 2);
-const Atteso ZERO = {"\n\n Le mosse valide sono: 0"};
-
-Invocazione ConFile(const std::string& contenuto) {
-  return {.argomenti = {"mosse.txt"}, .file = {{"mosse.txt", contenuto}}};
-}
-
-// A readable move file: the exercise build prints 0 whatever it holds.
-Riga Mosse(std::string nome, const std::string& contenuto, std::string out) {
-  return {std::move(nome), ConFile(contenuto), {std::move(out)}, ZERO};
-}
-
-const std::string LUNGO(255, 'n');
-
-const Riga RIGHE[] = {
-    {"nessun argomento", {}, LINEA, LINEA},
-    {"due argomenti", {.argomenti = {"a", "b"}, .file = {{"a", "A1-H8"}, {"b", "A1-H8"}}}, LINEA, LINEA},
-    // The exercise build opens nothing, so a missing file still gives 0.
-    {"file inesistente", {.argomenti = {"manca.txt"}}, Fallito("Errore nell'apertura del file manca.txt!\n", 2), ZERO},
-    // A name's control characters are shown escaped.
-    {"nome con sequenza di escape",
-     {.argomenti = {"\x1b[2J"}},
-     Fallito("Errore nell'apertura del file \\033[2J!\n", 2),
-     ZERO},
-    {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, Fallito("Errore nella lettura del file dir!\n", 2), ZERO},
-    // A name one byte too long is refused, never cut down to the file below.
-    {"nome troppo lungo",
-     {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "A1-H8"}}},
-     Fallito("Nome di file troppo lungo: al massimo 255 caratteri!\n", 255),
-     Fallito("Nome di file troppo lungo: al massimo 255 caratteri!\n", 255)},
-    {"nome lungo al limite",
-     {.argomenti = {LUNGO}, .file = {{LUNGO, "A1-H8"}}},
-     {"\n\n Le mosse valide sono: 1"},
-     ZERO},
-
-    Mosse("tre mosse su una riga", "A1-H8 A1-A1 C1-A3", "\n\n Le mosse valide sono: 2"),
-    Mosse("tre mosse su tre righe", "A1-H8\nA1-A1\nC1-A3\n", "\n\n Le mosse valide sono: 2"),
-    Mosse("file vuoto", "", "\n\n Le mosse valide sono: 0"),
-    Mosse("solo spazi", " \t\n\v\f\r\r\n  ", "\n\n Le mosse valide sono: 0"),
-    Mosse("ogni spazio separa", "A1-H8\tC1-A3\vB2-A1\fD4-E5\rD4-C3", "\n\n Le mosse valide sono: 5"),
-    // a1-b2 fails the bound of a move up; h8-a1 moves down and passes.
-    Mosse("minuscole", "a1-b2\nh8-a1\n", "\n\n Le mosse valide sono: 1"),
-    Mosse("caratteri in coda", "A1-H8! C1-A3+ A1-A1x", "\n\n Le mosse valide sono: 2"),
-    // One token of 14 characters, judged as A1-A1: never split after nine.
-    Mosse("token oltre nove caratteri", "A1-A1abcdC1-A3 B2-A1" + std::string(5000, 'z'),
-          "\n\n Le mosse valide sono: 1"),
-    Mosse("token corti", "A A1 A1- A1-H\nB2-A1", "\n\n Le mosse valide sono: 1"),
-    Mosse("fuori scacchiera", "I1-H2 A0-B1 @0-H8", "\n\n Le mosse valide sono: 2"),
-    // Signed bytes: 0xC0 to 0xC1 is columns -128 to -127, a move up; 0x7F to
-    // 0x80 is 63 to -192, not a step of 1.
-    Mosse("byte alti",
-          "\xC0"
-          "1-\xC1"
-          "2 \x7F"
-          "1-\x80"
-          "2 \xFF\xFF\xFF\xFF\xFF",
-          "\n\n Le mosse valide sono: 1"),
-    // A NUL is an ordinary character: one token, judged as A1-H8.
-    Mosse("NUL in un token", "A1-H8\0C1-A3 A1\0H8"s, "\n\n Le mosse valide sono: 2"),
-    Mosse("file senza separatore finale", "D4-E5 D4-C3", "\n\n Le mosse valide sono: 2"),
-    // A file cut off inside its last move: four characters are no move.
-    Mosse("troncato dentro una mossa", "A1-H8 C1-A", "\n\n Le mosse valide sono: 1"),
-
-    {"attraverso una pipe",
-     {.argomenti = {"/dev/stdin"}, .ingresso = "A1-H8 A1-A1\nC1-A3"},
-     {"\n\n Le mosse valide sono: 2"},
-     ZERO},
-    {"uscita su dispositivo pieno",
-     {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = UscitaStandard::DispositivoPieno},
-     SCRITTURA,
-     SCRITTURA},
-    {"uscita chiusa",
-     {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = UscitaStandard::Chiusa},
-     SCRITTURA,
-     SCRITTURA},
-};
-
-std::vector<Caso> Casi(Atteso Riga::*build) {
-  std::vector<Caso> casi;
-  for (const Riga& r : RIGHE) {
-    const Atteso& a = r.*build;
-    casi.push_back({r.nome, r.inv, a.out, a.err, a.status});
-  }
-  return casi;
-}
+using tabella::Caso;
 
 class MirtaloSolE2E : public testing::TestWithParam<Caso> {};
 class MirtaloE2E : public testing::TestWithParam<Caso> {};
 
-TEST_P(MirtaloSolE2E, StreamsAndStatus) { prova::Verifica(PROGRAMMA_MIRTALO_SOL, "mirtalo-sol", GetParam()); }
-TEST_P(MirtaloE2E, StreamsAndStatus) { prova::Verifica(PROGRAMMA_MIRTALO, "mirtalo", GetParam()); }
+TEST_P(MirtaloSolE2E, StreamsAndStatus) {
+  prova::EsegueCome(PROGRAMMA_MIRTALO_SOL, "mirtalo-sol", GetParam().riga->inv, *GetParam().atteso);
+}
+TEST_P(MirtaloE2E, StreamsAndStatus) {
+  prova::EsegueCome(PROGRAMMA_MIRTALO, "mirtalo", GetParam().riga->inv, *GetParam().atteso);
+}
 
-INSTANTIATE_TEST_SUITE_P(Tabella, MirtaloSolE2E, testing::ValuesIn(Casi(&Riga::sol)), prova::NomeCaso);
-INSTANTIATE_TEST_SUITE_P(Tabella, MirtaloE2E, testing::ValuesIn(Casi(&Riga::esercizio)), prova::NomeCaso);
+INSTANTIATE_TEST_SUITE_P(Tabella, MirtaloSolE2E, testing::ValuesIn(tabella::Casi(tabella::Mirtalo(), false)),
+                         tabella::NomeCaso);
+INSTANTIATE_TEST_SUITE_P(Tabella, MirtaloE2E, testing::ValuesIn(tabella::Casi(tabella::Mirtalo(), true)),
+                         tabella::NomeCaso);
 
 }  // namespace

@@ -1,7 +1,6 @@
-// orvelo-disegna as a user runs it: the failures byte for byte as orvelo-sol
-// gives them for the same arguments and files, with its own name in the
-// usage text; and the pictures, read back, checked by xmllint and rendered
-// by rsvg-convert.
+// orvelo-disegna's pictures as a user gets them: read back, checked by
+// xmllint and rendered by rsvg-convert. Its messages and statuses are rows
+// of orvelo-sol's table (tabelle/orvelo.cpp), run by orvelo_e2e.cpp.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,123 +11,19 @@
 #include <vector>
 
 #include "figura.hpp"
-#include "oracoli.hpp"
 #include "processo.hpp"
+#include "testi.hpp"
 #include "vint.hpp"
 
 namespace {
 
 using namespace comune;
 
-using prova::Caso;
 using prova::Invocazione;
-using prova::UscitaStandard;
-
-const std::string USO =
-    "Linea di comando errata!\n"
-    "orvelo-disegna nomefile\n"
-    "nomefile: file contenente le coordinate\n";
-const std::string SCRITTURA = "Errore nella scrittura dei risultati!\n";
 
 Invocazione ConFile(const std::string& contenuto) {
   return {.argomenti = {"punti.txt"}, .file = {{"punti.txt", contenuto}}};
 }
-
-const Caso CASI[] = {
-    {"nessun argomento", {}, "", USO, 1},
-    {"due argomenti", {.argomenti = {"a", "b"}}, "", USO, 1},
-    {"file inesistente", {.argomenti = {"manca.txt"}}, "", "Errore nell'apertura del file manca.txt!\n", 2},
-    {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, "", "Errore nella lettura del file dir!\n", 2},
-    {"nome troppo lungo",
-     {.argomenti = {std::string(256, 'n')}},
-     "",
-     "Nome di file troppo lungo: al massimo 255 caratteri!\n",
-     1},
-    {"conteggio zero", ConFile("0\n"), "", "Il numero dei punti nel file punti.txt è minore di 1!\n", 4},
-    {"coordinata non intera", ConFile("2\n0 0\n1.5 2\n"), "", "Coordinata non intera al punto 2 del file punti.txt!\n",
-     4},
-    {"coppie mancanti", ConFile("3\n0 0\n1 1\n"), "", "Il file punti.txt contiene meno dei 3 punti dichiarati!\n", 4},
-    // The document is far larger than the report, and still all or nothing.
-    {"uscita su dispositivo pieno",
-     {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::DispositivoPieno},
-     "",
-     SCRITTURA,
-     2},
-    {"uscita chiusa",
-     {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::Chiusa},
-     "",
-     SCRITTURA,
-     2},
-};
-
-class OrveloDisegnaE2E : public testing::TestWithParam<Caso> {};
-
-TEST_P(OrveloDisegnaE2E, StreamsAndStatus) { prova::Verifica(PROGRAMMA_ORVELO_DISEGNA, "orvelo-disegna", GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Tabella, OrveloDisegnaE2E, testing::ValuesIn(CASI), prova::NomeCaso);
-
-struct Confronto {
-  std::string nome;
-  Invocazione inv;
-};
-
-void PrintTo(const Confronto& c, std::ostream* os) { *os << c.nome; }
-
-std::string Ripeti(const std::string& testo, int volte) {
-  std::string s;
-  for (int i = 0; i < volte; ++i) s += testo;
-  return s;
-}
-
-// Bad command lines and bad files: every one fails in both programs with the
-// same message and status, and the drawing writes nothing.
-const Confronto CONFRONTI[] = {
-    {"nessun argomento", {}},
-    {"tre argomenti", {.argomenti = {"a", "b", "c"}}},
-    {"nome vuoto", {.argomenti = {""}}},
-    {"nome con sequenza di escape", {.argomenti = {"\x1b[31mx"}}},
-    {"nome troppo lungo", {.argomenti = {std::string(300, 'n')}}},
-    {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}},
-    {"file vuoto", ConFile("")},
-    {"conteggio non numerico", ConFile("tre\n0 0\n")},
-    {"conteggio negativo", ConFile("-3\n0 0\n")},
-    {"conteggio fuori intervallo", ConFile("2147483648\n0 0\n")},
-    {"solo il conteggio", ConFile("3")},
-    {"coppia a meta", ConFile("2\n0 0\n3")},
-    {"troncato dopo un segno", ConFile("2\n0 0\n3 -")},
-    {"conteggio enorme", ConFile("1000000000\n0 0\n1 1\n")},
-    {"coordinata non numerica", ConFile("2\n0 0\n3 x\n")},
-    {"coordinata fuori intervallo", ConFile("2\n0 0\n3 2147483648\n")},
-    {"coordinata sotto l'intervallo", ConFile("1\n-2147483649 0\n")},
-    // Read in parts on several threads: the first fault in file order still.
-    {"file grande con un difetto in fondo", ConFile("300000\n" + Ripeti("1 2\n", 299999) + "1 x\n")},
-    {"pipe con conteggio enorme", {.argomenti = {"/dev/stdin"}, .ingresso = "1000000000\n0 0\n"}},
-    {"fifo con una coordinata decimale", {.argomenti = {"f"}, .fifo = {{"f", "2\n0 0\n0.5 1\n"}}}},
-    {"dispositivo pieno", {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::DispositivoPieno}},
-    {"uscita chiusa", {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::Chiusa}},
-};
-
-class ComeOrveloSol : public testing::TestWithParam<Confronto> {};
-
-// Both invoked by the same name, so that even the usage text is the same.
-TEST_P(ComeOrveloSol, StessoMessaggioEStato) {
-  const Confronto& c = GetParam();
-  const prova::Esecuzione sol = prova::Lancia(PROGRAMMA_ORVELO_SOL, "./orvelo", c.inv);
-  const prova::Esecuzione disegna = prova::Lancia(PROGRAMMA_ORVELO_DISEGNA, "./orvelo", c.inv);
-  ASSERT_NE(sol.status, 0) << "not a failure of orvelo-sol: " << sol.out;
-  EXPECT_FALSE(sol.err.empty());
-  EXPECT_EQ(disegna.err, sol.err);
-  EXPECT_EQ(disegna.status, sol.status);
-  EXPECT_EQ(disegna.out, "");
-}
-
-std::string NomeConfronto(const testing::TestParamInfo<Confronto>& info) {
-  std::string s;
-  for (const char ch : info.param.nome) s += std::isalnum(static_cast<unsigned char>(ch)) != 0 ? ch : '_';
-  return s;
-}
-
-INSTANTIATE_TEST_SUITE_P(Tabella, ComeOrveloSol, testing::ValuesIn(CONFRONTI), NomeConfronto);
 
 // A point file's text and its points.
 struct File {
@@ -147,16 +42,17 @@ File DaCoppie(std::string nome, const std::vector<std::pair<std::int32_t, std::i
   return f;
 }
 
-std::string LeggiFile(const std::string& percorso) {
-  std::ifstream f(percorso, std::ios::binary);
-  EXPECT_TRUE(f) << percorso;
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+// The bytes of a file of the sources.
+std::string DeiSorgenti(const std::string& percorso) {
+  const std::string testo = prova::LeggiFile(std::string(CARTELLA_SORGENTI) + "/" + percorso);
+  EXPECT_FALSE(testo.empty()) << percorso;
+  return testo;
 }
 
 File Esempio() {
   // examples/punti.txt, as the README shows it.
   File f = DaCoppie("punti.txt", {{0, 0}, {0, 1}, {0, -1}, {0, 3}, {4, 3}, {4, 0}});
-  EXPECT_EQ(LeggiFile(std::string(CARTELLA_SORGENTI) + "/examples/punti.txt"), f.testo);
+  EXPECT_EQ(DeiSorgenti("examples/punti.txt"), f.testo);
   return f;
 }
 
@@ -187,8 +83,8 @@ void PrintTo(const File& f, std::ostream* os) { *os << f.nome; }
 
 class Figure : public testing::TestWithParam<File> {};
 
-prova::Esecuzione Disegna(const File& f) {
-  return prova::Lancia(PROGRAMMA_ORVELO_DISEGNA, "orvelo-disegna", ConFile(f.testo));
+prova::Corsa Disegna(const File& f) {
+  return prova::Avvia(PROGRAMMA_ORVELO_DISEGNA, "orvelo-disegna", ConFile(f.testo));
 }
 
 // The polyline's N + 1 vertices, mapped back through the picture's scale, are
@@ -196,45 +92,36 @@ prova::Esecuzione Disegna(const File& f) {
 // the title and the caption are what orvelo-sol prints for the file.
 TEST_P(Figure, IlPercorsoEIlResoconto) {
   const File& file = GetParam();
-  const prova::Esecuzione disegno = Disegna(file);
+  const prova::Corsa disegno = Disegna(file);
   ASSERT_EQ(disegno.status, 0) << disegno.err;
   EXPECT_EQ(disegno.err, "");
-  const prova::Esecuzione sol = prova::Lancia(PROGRAMMA_ORVELO_SOL, "orvelo-sol", ConFile(file.testo));
+  const prova::Corsa sol = prova::Avvia(PROGRAMMA_ORVELO_SOL, "orvelo-sol", ConFile(file.testo));
   ASSERT_EQ(sol.status, 0) << sol.err;
 
   const figura::Figura f = figura::Leggi(disegno.out);
   EXPECT_EQ(f.titolo + "\n", sol.out);
   EXPECT_EQ(f.didascalia + "\n", sol.out);
-  const figura::Scala scala = figura::ScalaPer(file.x, file.y);
-  std::vector<std::uint32_t> ordine = oracolo::Percorso(file.x, file.y);
-  ordine.push_back(1);
-  ASSERT_EQ(f.vertici.size(), file.x.size() + 1);
-  for (std::size_t i = 0; i < f.vertici.size(); ++i) {
-    std::int64_t x = 0, y = 0;
-    ASSERT_TRUE(scala.Da(f.vertici[i], x, y)) << "vertice " << i;
-    EXPECT_EQ(x, file.x[ordine[i]]) << "vertice " << i;
-    EXPECT_EQ(y, file.y[ordine[i]]) << "vertice " << i;
-  }
+  figura::VerticiComeIlGiro(file.x, file.y, f);
   // A pipe gives the same picture.
-  const prova::Esecuzione pipe =
-      prova::Lancia(PROGRAMMA_ORVELO_DISEGNA, "orvelo-disegna", {.argomenti = {"/dev/stdin"}, .ingresso = file.testo});
+  const prova::Corsa pipe =
+      prova::Avvia(PROGRAMMA_ORVELO_DISEGNA, "orvelo-disegna", {.argomenti = {"/dev/stdin"}, .ingresso = file.testo});
   EXPECT_EQ(pipe.status, 0);
   EXPECT_EQ(pipe.out, disegno.out);
 }
 
 // Runs a tool of the system found on PATH on the picture, as giro.svg in
 // the working directory.
-prova::Esecuzione Strumento(const std::string& percorso, std::vector<std::string> argomenti, const std::string& svg) {
+prova::Corsa Strumento(const std::string& percorso, std::vector<std::string> argomenti, const std::string& svg) {
   argomenti.emplace_back("giro.svg");
-  return prova::Lancia(percorso, percorso, {.argomenti = argomenti, .file = {{"giro.svg", svg}}});
+  return prova::Avvia(percorso, percorso, {.argomenti = argomenti, .file = {{"giro.svg", svg}}});
 }
 
 TEST_P(Figure, XmlBenFormato) {
   const std::string xmllint = figura::SuPath("xmllint");
   if (xmllint.empty()) GTEST_SKIP() << "xmllint non è sul PATH (pacchetto libxml2-utils): .ci/run lo installa";
-  const prova::Esecuzione disegno = Disegna(GetParam());
+  const prova::Corsa disegno = Disegna(GetParam());
   ASSERT_EQ(disegno.status, 0);
-  const prova::Esecuzione e = Strumento(xmllint, {"--noout"}, disegno.out);
+  const prova::Corsa e = Strumento(xmllint, {"--noout"}, disegno.out);
   EXPECT_EQ(e.status, 0);
   EXPECT_EQ(e.err, "");
 }
@@ -260,19 +147,15 @@ void VerificaPixel(const File& file, const figura::Immagine& img) {
 TEST_P(Figure, RsvgConvertLaDisegna) {
   const std::string rsvg = figura::SuPath("rsvg-convert");
   if (rsvg.empty()) GTEST_SKIP() << "rsvg-convert non è sul PATH (pacchetto librsvg2-bin): .ci/run lo installa";
-  const prova::Esecuzione disegno = Disegna(GetParam());
+  const prova::Corsa disegno = Disegna(GetParam());
   ASSERT_EQ(disegno.status, 0);
-  const prova::Esecuzione e = Strumento(rsvg, {}, disegno.out);
+  const prova::Corsa e = Strumento(rsvg, {}, disegno.out);
   ASSERT_EQ(e.status, 0) << e.err;
   EXPECT_EQ(e.err, "");
   VerificaPixel(GetParam(), figura::DecodificaPng(e.out));
 }
 
-std::string NomeFile(const testing::TestParamInfo<File>& file) {
-  std::string s;
-  for (const char ch : file.param.nome) s += std::isalnum(static_cast<unsigned char>(ch)) != 0 ? ch : '_';
-  return s;
-}
+std::string NomeFile(const testing::TestParamInfo<File>& file) { return prova::NomeDiTest(file.param.nome); }
 
 INSTANTIATE_TEST_SUITE_P(File, Figure, testing::ValuesIn(Files()), NomeFile);
 
@@ -303,7 +186,7 @@ TEST(FiguraDellEsempio, UltimoTrattoTratteggiato) {
   const std::string rsvg = figura::SuPath("rsvg-convert");
   if (rsvg.empty()) GTEST_SKIP() << "rsvg-convert non è sul PATH (pacchetto librsvg2-bin): .ci/run lo installa";
   const File file = Esempio();
-  const prova::Esecuzione disegno = Disegna(file);
+  const prova::Corsa disegno = Disegna(file);
   ASSERT_EQ(disegno.status, 0);
   VerificaUltimoTratto(file, figura::DecodificaPng(Strumento(rsvg, {}, disegno.out).out));
 }
@@ -312,7 +195,7 @@ TEST(FiguraDellEsempio, UltimoTrattoTratteggiato) {
 // the program draws it now: made again whenever the drawing changes.
 TEST(FiguraDellEsempio, IlPngDelReadmeEAggiornato) {
   const File file = Esempio();
-  const figura::Immagine img = figura::DecodificaPng(LeggiFile(std::string(CARTELLA_SORGENTI) + "/examples/punti.png"));
+  const figura::Immagine img = figura::DecodificaPng(DeiSorgenti("examples/punti.png"));
   VerificaPixel(file, img);
   VerificaUltimoTratto(file, img);
 }

@@ -15,11 +15,6 @@ namespace {
 using namespace comune;
 using namespace orvelo;
 
-// The usage text names the program as it was invoked.
-TEST(StampaIstruzioni, NomeDiInvocazione) {
-  EXPECT_EQ(StampaIstruzioni("./o"), "./o nomefile\nnomefile: file contenente le coordinate\n");
-}
-
 // Without even an invocation name, the usage text still names the program.
 TEST(InterpretaLineaComando, SenzaArgv0) {
   try {

@@ -42,14 +42,6 @@ std::string Report(const vint& V1, const vint& V2, std::size_t capacita, unsigne
   return testo;
 }
 
-// The usage text names the program as it was invoked.
-TEST(StampaIstruzioni, NomeDiInvocazione) {
-  EXPECT_EQ(StampaIstruzioni("./t"),
-            "./t nomefile1 nomefile2\n"
-            "nomefile1: file contenente la prima   lista di interi\n"
-            "nomefile2: file contenente la seconda lista di interi\n");
-}
-
 TEST(InterpretaLineaComando, DueNomi) {
   const char* const argv[] = {"t", "uno", "due"};
   const NomiFile nomi = InterpretaLineaComando(argv);

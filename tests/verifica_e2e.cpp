@@ -68,8 +68,8 @@ const std::string RESOCONTO = "\n\n Le mosse valide sono: ";
 std::vector<std::int64_t> Attesi(const std::vector<verifica::Caso>& casi) {
   std::vector<std::int64_t> attesi;
   for (const verifica::Caso& c : casi) {
-    const prova::Esecuzione e =
-        prova::Lancia(PROGRAMMA_MIRTALO_SOL, "mirtalo-sol", {.argomenti = {"m"}, .file = {{"m", c.contenuto}}});
+    const prova::Corsa e =
+        prova::Avvia(PROGRAMMA_MIRTALO_SOL, "mirtalo-sol", {.argomenti = {"m"}, .file = {{"m", c.contenuto}}});
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.out.substr(0, RESOCONTO.size()), RESOCONTO);
     attesi.push_back(std::stoll(e.out.substr(RESOCONTO.size())));
@@ -180,7 +180,7 @@ TEST_P(VerificaE2E, RigheRiepilogoEStato) {
   std::vector<std::string> argomenti{PROGRAMMA_MIRTALO_SOL, r.programma};
   if (r.limite) argomenti.push_back(*r.limite);
   const TmpdirProprio tmpdir;
-  const prova::Esecuzione e = prova::Lancia(PROGRAMMA_VERIFICA_MIRTALO, "verifica-mirtalo", {.argomenti = argomenti});
+  const prova::Corsa e = prova::Avvia(PROGRAMMA_VERIFICA_MIRTALO, "verifica-mirtalo", {.argomenti = argomenti});
   EXPECT_EQ(e.out, atteso);
   EXPECT_EQ(e.err, "");
   EXPECT_EQ(e.status, superati == casi.size() ? 0 : 1);
@@ -242,8 +242,7 @@ TEST(VerificaE2E, VerificaImpossibile) {
   for (const auto& r : righe) {
     SCOPED_TRACE(r.nome);
     const TmpdirProprio tmpdir;
-    const prova::Esecuzione e =
-        prova::Lancia(PROGRAMMA_VERIFICA_MIRTALO, "verifica-mirtalo", {.argomenti = r.argomenti});
+    const prova::Corsa e = prova::Avvia(PROGRAMMA_VERIFICA_MIRTALO, "verifica-mirtalo", {.argomenti = r.argomenti});
     EXPECT_EQ(e.out, r.out);
     EXPECT_EQ(e.err, r.err);
     EXPECT_EQ(e.status, 2);

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "cartella_temporanea.hpp"
 #include "casi.hpp"
 #include "common.hpp"
 #include "esecuzione.hpp"
@@ -264,24 +265,10 @@ TEST(MosseCasuali, DalSemeSoltanto) {
 
 // ---- The runner ----
 
-class Cartella {
- public:
-  Cartella() {
-    std::string modello = (fs::temp_directory_path() / "esecuzione-XXXXXX").string();
-    if (::mkdtemp(modello.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    percorso_ = modello;
-  }
-  Cartella(const Cartella&) = delete;
-  Cartella& operator=(const Cartella&) = delete;
-  ~Cartella() { fs::remove_all(percorso_); }
-  [[nodiscard]] const fs::path& percorso() const { return percorso_; }
-  void File(const std::string& nome, const std::string& contenuto) const {
-    std::ofstream(percorso_ / nome, std::ios::binary) << contenuto;
-  }
-
- private:
-  fs::path percorso_;
-};
+// A file of the scratch directory `dir`.
+void ScriviIn(const prova::CartellaTemporanea& dir, const std::string& nome, const std::string& contenuto) {
+  std::ofstream(dir.percorso() / nome, std::ios::binary) << contenuto;
+}
 
 std::size_t DescrittoriAperti() {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
@@ -295,8 +282,8 @@ void NessunFiglio() {
 }
 
 TEST(Lancia, UscitaStatoECartella) {
-  const Cartella dir;
-  dir.File("m.txt", "A1-H8 C1-A3");
+  const prova::CartellaTemporanea dir;
+  ScriviIn(dir, "m.txt", "A1-H8 C1-A3");
   // The name is relative: the program runs in the directory given.
   const Esecuzione e = verifica::Lancia(PROGRAMMA_MIRTALO_SOL, {"m.txt"}, dir.percorso(), 10s);
   EXPECT_EQ(e.fine, Fine::Uscito);
@@ -321,15 +308,15 @@ TEST(Lancia, UscitaStatoECartella) {
 TEST(Lancia, IngressoVuoto) {
   // Standard input is /dev/null: a program that reads it meets its end at
   // once instead of waiting for a terminal.
-  const Cartella dir;
+  const prova::CartellaTemporanea dir;
   const Esecuzione e = verifica::Lancia(PROGRAMMA_MIRTALO_SOL, {"/dev/stdin"}, dir.percorso(), 10s);
   EXPECT_EQ(e.fine, Fine::Uscito);
   EXPECT_EQ(e.out, "\n\n Le mosse valide sono: 0");
 }
 
 TEST(Lancia, Segnale) {
-  const Cartella dir;
-  dir.File("m.txt", "A1-H8");
+  const prova::CartellaTemporanea dir;
+  ScriviIn(dir, "m.txt", "A1-H8");
   const Esecuzione e = verifica::Lancia(PROGRAMMA_ESERCIZIO_SCHIANTO, {"m.txt"}, dir.percorso(), 10s);
   EXPECT_EQ(e.fine, Fine::Segnale);
   EXPECT_EQ(e.codice, SIGABRT);
@@ -339,8 +326,8 @@ TEST(Lancia, Segnale) {
 }
 
 TEST(Lancia, OltreIlLimiteUccisoERaccolto) {
-  const Cartella dir;
-  dir.File("m.txt", "A1-H8");
+  const prova::CartellaTemporanea dir;
+  ScriviIn(dir, "m.txt", "A1-H8");
   const std::size_t aperti = DescrittoriAperti();
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -356,7 +343,7 @@ TEST(Lancia, OltreIlLimiteUccisoERaccolto) {
 
 TEST(Lancia, UscitaOltreLaCattura) {
   // A program that prints more than is kept: the rest is counted, not stored.
-  const Cartella dir;
+  const prova::CartellaTemporanea dir;
   const Esecuzione e = verifica::Lancia("/usr/bin/head", {"-c", "1000000", "/dev/zero"}, dir.percorso(), 10s);
   EXPECT_EQ(e.fine, Fine::Uscito);
   EXPECT_EQ(e.codice, 0);
@@ -365,7 +352,7 @@ TEST(Lancia, UscitaOltreLaCattura) {
 }
 
 TEST(Lancia, ProgrammaInesistente) {
-  const Cartella dir;
+  const prova::CartellaTemporanea dir;
   try {
     (void)verifica::Lancia("/nessuna/cartella/mirtalo", {"m.txt"}, dir.percorso(), 10s);
     ADD_FAILURE() << "started";

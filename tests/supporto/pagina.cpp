@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -133,19 +134,23 @@ std::string Diagnostica::Testo() const {
   return testo;
 }
 
-std::optional<std::string> Diagnostica::Riempi(const std::map<std::string, std::string>& valori) const {
-  std::string testo;
-  for (const Pezzo& p : pezzi) {
-    if (!p.segnaposto) {
-      testo += p.testo;
-      continue;
-    }
-    const auto v = valori.find(p.testo);
-    if (v == valori.end()) return std::nullopt;
-    testo += v->second;
+namespace {
+
+// Whether `testo` is the pieces from `i` on, each placeholder standing for
+// any characters of a line, none included (an empty file name).
+bool Da(const std::vector<Pezzo>& pezzi, std::size_t i, std::string_view testo) {
+  if (i == pezzi.size()) return testo.empty();
+  const Pezzo& p = pezzi[i];
+  if (!p.segnaposto) return testo.starts_with(p.testo) && Da(pezzi, i + 1, testo.substr(p.testo.size()));
+  for (std::size_t n = 0; n <= testo.size() && (n == 0 || testo[n - 1] != '\n'); ++n) {
+    if (Da(pezzi, i + 1, testo.substr(n))) return true;
   }
-  return testo;
+  return false;
 }
+
+}  // namespace
+
+bool Diagnostica::Corrisponde(std::string_view testo) const { return Da(pezzi, 0, testo); }
 
 Pagina Leggi(const std::string& percorso) {
   std::ifstream file(percorso);

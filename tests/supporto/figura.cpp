@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "oracoli.hpp"
+
 namespace figura {
 namespace {
 
@@ -199,6 +201,19 @@ std::string SuPath(const std::string& programma) {
     if (!cartella.empty() && ::access(p.c_str(), X_OK) == 0) return p.string();
   }
   return {};
+}
+
+void VerticiComeIlGiro(const comune::vint& x, const comune::vint& y, const Figura& f) {
+  const Scala scala = ScalaPer(x, y);
+  std::vector<std::uint32_t> ordine = oracolo::Percorso(x, y);
+  ordine.push_back(1);
+  ASSERT_EQ(f.vertici.size(), x.size() + 1);
+  for (std::size_t i = 0; i < f.vertici.size(); ++i) {
+    std::int64_t a = 0, b = 0;
+    ASSERT_TRUE(scala.Da(f.vertici[i], a, b)) << "vertice " << i << ": " << f.vertici[i].x << "," << f.vertici[i].y;
+    ASSERT_EQ(a, x[ordine[i]]) << "vertice " << i;
+    ASSERT_EQ(b, y[ordine[i]]) << "vertice " << i;
+  }
 }
 
 }  // namespace figura

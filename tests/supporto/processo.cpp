@@ -1,14 +1,14 @@
 #include "processo.hpp"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -19,6 +19,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "cartella_temporanea.hpp"
+#include "testi.hpp"
+
 extern char** environ;
 
 namespace prova {
@@ -26,34 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CartellaTemporanea {
- public:
-  CartellaTemporanea() {
-    std::string modello = (fs::temp_directory_path() / "prova-XXXXXX").string();
-    if (::mkdtemp(modello.data()) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    percorso_ = modello;
-  }
-  CartellaTemporanea(const CartellaTemporanea&) = delete;
-  CartellaTemporanea& operator=(const CartellaTemporanea&) = delete;
-  ~CartellaTemporanea() {
-    std::error_code ec;
-    fs::remove_all(percorso_, ec);
-  }
-  [[nodiscard]] const fs::path& percorso() const { return percorso_; }
-
- private:
-  fs::path percorso_;
-};
-
 void ScriviFile(const fs::path& p, const std::string& contenuto) {
   std::ofstream f(p, std::ios::binary);
   f << contenuto;
   if (!f) throw std::runtime_error("cannot write " + p.string());
-}
-
-std::string LeggiFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 void ScriviTutto(int fd, const std::string& dati) {
@@ -105,7 +84,7 @@ class Scrittore {
 
 }  // namespace
 
-Esecuzione Lancia(const std::string& programma, const std::string& nome, const Invocazione& inv) {
+Corsa Avvia(const std::string& programma, const std::string& nome, const Invocazione& inv) {
   const CartellaTemporanea dir;
   for (const auto& [file, contenuto] : inv.file) ScriviFile(dir.percorso() / file, contenuto);
   for (const auto& cartella : inv.cartelle) fs::create_directories(dir.percorso() / cartella);
@@ -119,7 +98,7 @@ Esecuzione Lancia(const std::string& programma, const std::string& nome, const I
 
   // Everything the child needs is made before the fork: between fork and
   // exec it only opens, duplicates and execs.
-  std::vector<std::string> parole{nome};
+  std::vector<std::string> parole{inv.argv0.value_or(nome)};
   parole.insert(parole.end(), inv.argomenti.begin(), inv.argomenti.end());
   std::vector<char*> argv;
   for (auto& parola : parole) argv.push_back(parola.data());
@@ -182,7 +161,7 @@ Esecuzione Lancia(const std::string& programma, const std::string& nome, const I
     while (::wait4(pid, &stato, 0, &uso) < 0) {
       if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
     }
-    Esecuzione esito;
+    Corsa esito;
     esito.status = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
     esito.picco_kib = uso.ru_maxrss;
     if (inv.uscita == UscitaStandard::Cattura) esito.out = LeggiFile(out);
@@ -191,17 +170,11 @@ Esecuzione Lancia(const std::string& programma, const std::string& nome, const I
   }
 }
 
-void Verifica(const std::string& programma, const std::string& nome, const Caso& c) {
-  const Esecuzione e = Lancia(programma, nome, c.inv);
-  EXPECT_EQ(e.out, c.out);
-  EXPECT_EQ(e.err, c.err);
-  EXPECT_EQ(e.status, c.status);
-}
-
-std::string NomeCaso(const testing::TestParamInfo<Caso>& info) {
-  std::string s;
-  for (const char ch : info.param.nome) s += std::isalnum(static_cast<unsigned char>(ch)) != 0 ? ch : '_';
-  return s;
+void EsegueCome(const std::string& programma, const std::string& nome, const Invocazione& inv, const Atteso& atteso) {
+  const Corsa c = Avvia(programma, nome, inv);
+  EXPECT_EQ(c.out, atteso.out);
+  EXPECT_EQ(c.err, atteso.err);
+  EXPECT_EQ(c.status, atteso.status);
 }
 
 }  // namespace prova

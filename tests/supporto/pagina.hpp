@@ -6,9 +6,8 @@
 // placeholder, which the program replaces with a file name or a number.
 #pragma once
 
-#include <map>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pagina {
@@ -24,9 +23,9 @@ struct Diagnostica {
 
   // The message as the page writes it, each placeholder between < and >.
   [[nodiscard]] std::string Testo() const;
-  // The message with each placeholder replaced by its value; none when a
-  // placeholder has no value.
-  [[nodiscard]] std::optional<std::string> Riempi(const std::map<std::string, std::string>& valori) const;
+  // Whether `testo` is the message, each placeholder standing for a value
+  // within a line, the empty one included.
+  [[nodiscard]] bool Corrisponde(std::string_view testo) const;
 };
 
 struct Pagina {

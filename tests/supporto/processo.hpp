@@ -1,13 +1,10 @@
 // The end-to-end runner that every program's table shares: runs a built
 // program in a fresh working directory of its own, collects both output
-// streams and the exit status, and compares them with a row of the table.
+// streams and the exit status, and compares them with what a row expects.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,35 +24,31 @@ struct Invocazione {
   // of its own once the program opens it.
   std::vector<std::pair<std::string, std::string>> fifo;
   std::optional<std::uint64_t> memoria;  // a limit on the address space, in bytes
+  // argv[0], when the program is invoked by another name than its own.
+  std::optional<std::string> argv0;
 };
 
-struct Esecuzione {
+// What a run of a program gave.
+struct Corsa {
   std::string out;
   std::string err;
   int status = 0;      // the exit status, or 128 + the signal that ended the program
   long picco_kib = 0;  // the peak resident memory
 };
 
-// Starts `programma` with argv[0] = `nome` and waits for it.
-Esecuzione Lancia(const std::string& programma, const std::string& nome, const Invocazione& inv);
+// Starts `programma` with argv[0] = `nome` (or the invocation's own argv0)
+// and waits for it.
+Corsa Avvia(const std::string& programma, const std::string& nome, const Invocazione& inv);
 
-// One row of an end-to-end table: what the user types and has in the
-// working directory, and what the program must print and return.
-struct Caso {
-  std::string nome;
-  Invocazione inv;
+// What a row of a table expects a program to print and return.
+struct Atteso {
   std::string out;
   std::string err;
   int status = 0;
 };
 
-// Runs the row's invocation of `programma`, invoked as `nome`, and expects
-// both streams byte for byte and the status.
-void Verifica(const std::string& programma, const std::string& nome, const Caso& c);
-
-inline void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
-
-// A row's name as a parameterised test's name.
-std::string NomeCaso(const testing::TestParamInfo<Caso>& info);
+// Runs the invocation of `programma`, invoked as `nome`, and expects both
+// streams byte for byte and the status.
+void EsegueCome(const std::string& programma, const std::string& nome, const Invocazione& inv, const Atteso& atteso);
 
 }  // namespace prova

@@ -47,6 +47,11 @@ struct Scala {
 };
 Scala ScalaPer(const comune::vint& x, const comune::vint& y);
 
+// The polyline's N + 1 vertices, mapped back through the scale that the
+// picture must have, are the points x, y in the order of the literal scan's
+// tour, from point 1 back to it; fails the calling test where they are not.
+void VerticiComeIlGiro(const comune::vint& x, const comune::vint& y, const Figura& f);
+
 // A picture rendered to PNG, as 8-bit RGBA rows.
 struct Immagine {
   std::uint32_t larghezza = 0, altezza = 0;

@@ -1,0 +1,214 @@
+// orvelo-sol and orvelo-disegna: one command line, one reader and one tour,
+// so the same invocations give the same messages and statuses; the drawing's
+// usage text names it, and where orvelo-sol prints its report the drawing's
+// column is left out (its pictures are checked by figure).
+#include <string>
+
+#include "tabella.hpp"
+#include "testi.hpp"
+
+namespace tabella {
+namespace {
+
+using prova::Atteso;
+using prova::Invocazione;
+using prova::Ripeti;
+using prova::UscitaStandard;
+
+const std::string USO_SOL =
+    "Linea di comando errata!\n"
+    "orvelo-sol nomefile\n"
+    "nomefile: file contenente le coordinate\n";
+const std::string USO_DISEGNA =
+    "Linea di comando errata!\n"
+    "orvelo-disegna nomefile\n"
+    "nomefile: file contenente le coordinate\n";
+const std::string SCRITTURA = "Errore nella scrittura dei risultati!\n";
+
+Invocazione ConFile(const std::string& contenuto) {
+  return {.argomenti = {"punti.txt"}, .file = {{"punti.txt", contenuto}}};
+}
+
+// A wrong command line: each program's usage text.
+Riga Uso(std::string nome, Invocazione inv) {
+  return {std::move(nome), std::move(inv), {"", USO_SOL, 1}, Atteso{"", USO_DISEGNA, 1}};
+}
+
+// A failure: the same message and status from both programs.
+Riga Errore(std::string nome, Invocazione inv, std::string err, int status) {
+  const Atteso atteso{"", std::move(err), status};
+  return {std::move(nome), std::move(inv), atteso, atteso};
+}
+
+// A point file that is not one: the message names it, status 4.
+Riga Difetto(std::string nome, const std::string& contenuto, std::string err) {
+  return Errore(std::move(nome), ConFile(contenuto), std::move(err), 4);
+}
+
+// orvelo-sol's report.
+Riga Successo(std::string nome, Invocazione inv, std::string out) {
+  return {std::move(nome), std::move(inv), {std::move(out)}};
+}
+// The same for a point file.
+Riga Risultato(std::string nome, const std::string& contenuto, std::string out) {
+  return Successo(std::move(nome), ConFile(contenuto), std::move(out));
+}
+
+// The row with its point file sent through a FIFO and a pipe too.
+Riga Vie(Riga r) {
+  r.vie = "punti.txt";
+  return r;
+}
+
+// Points (0, 0), (1, 0), ..., (n - 1, 0): the tour goes out along the line
+// and back, 2 (n - 1) long. Point k's y is `y` when k is `guasto`.
+std::string Retta(int n, int guasto = 0, const std::string& y = "0") {
+  std::string testo = std::to_string(n) + "\n";
+  for (int k = 1; k <= n; ++k) testo += std::to_string(k - 1) + " " + (k == guasto ? y : "0") + "\n";
+  return testo;
+}
+
+// A point file of n points, all at one place.
+std::string TuttiInUnPosto(std::size_t n) { return std::to_string(n) + "\n" + Ripeti("1 2\n", n); }
+
+const std::string LUNGO(255, 'n');
+
+// Long enough that a regular file is read in several parts.
+const std::string MEGA_ZERI(std::size_t{2} << 20, '0');
+
+Tabella Costruisci() {
+  Tabella t{"orvelo-sol", "orvelo-disegna", {}, {}};
+  t.righe = {
+      Uso("nessun argomento", {}),
+      Uso("due argomenti", {.argomenti = {"a", "b"}}),
+      Uso("tre argomenti", {.argomenti = {"a", "b", "c"}}),
+      // The usage text names the program as it was invoked.
+      {"invocato per un percorso",
+       {.argv0 = "./bin/orvelo"},
+       {"", "Linea di comando errata!\n./bin/orvelo nomefile\nnomefile: file contenente le coordinate\n", 1},
+       Atteso{"", "Linea di comando errata!\n./bin/orvelo nomefile\nnomefile: file contenente le coordinate\n", 1}},
+      Errore("file inesistente", {.argomenti = {"manca.txt"}}, "Errore nell'apertura del file manca.txt!\n", 2),
+      Errore("nome vuoto", {.argomenti = {""}}, "Errore nell'apertura del file !\n", 2),
+      // A name one byte too long is refused, never cut down to the file below.
+      Errore("nome troppo lungo", {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "1 0 0"}}},
+             "Nome di file troppo lungo: al massimo 255 caratteri!\n", 1),
+      Successo("nome lungo al limite", {.argomenti = {LUNGO}, .file = {{LUNGO, "2 0 0 3 4"}}},
+                "Distanza percorsa: 10.000\n"),
+      Errore("cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, "Errore nella lettura del file dir!\n", 2),
+      // A name's control characters are shown escaped, so that no name can
+      // drive the terminal; every other byte is shown as it is.
+      Errore("nome con sequenza di escape", {.argomenti = {"\x1b[31mx"}},
+             "Errore nell'apertura del file \\033[31mx!\n", 2),
+      Errore("nome con a capo e DEL", {.argomenti = {"a\nb\x7f"}}, "Errore nell'apertura del file a\\012b\\177!\n",
+             2),
+      Errore("nome con lettere accentate", {.argomenti = {"caff\xc3\xa8"}},
+             "Errore nell'apertura del file caff\xc3\xa8!\n", 2),
+      Errore("nome con tabulazione", {.argomenti = {"p\tq"}, .file = {{"p\tq", "x"}}},
+             "Il file p\\011q non inizia con il numero dei punti!\n", 4),
+
+      Risultato("un punto", "1\n5 7\n", "Distanza percorsa: 0.000\n"),
+      Vie(Risultato("due punti", "2\n0 0\n3 4\n", "Distanza percorsa: 10.000\n")),
+      // The lowest number wins a tie: taking the higher one would give 8.
+      Risultato("parita", "4\n0 0\n0 1\n0 -1\n0 3\n", "Distanza percorsa: 10.000\n"),
+      Risultato("punti coincidenti", "3\n1 1\n1 1\n1 1\n", "Distanza percorsa: 0.000\n"),
+      Risultato("numeri su piu righe", "2 0\n0\n\n3\t\r\n4", "Distanza percorsa: 10.000\n"),
+      Risultato("dati dopo l'ultima coppia", "2\n0 0\n3 4\n99 x zzz\n", "Distanza percorsa: 10.000\n"),
+      Risultato("segni", "+2 -0 +0 -3 -4", "Distanza percorsa: 10.000\n"),
+      // The squared distance needs more than 32 bits.
+      Risultato("punti lontani", "2\n0 0\n2000000000 0\n", "Distanza percorsa: 4000000000.000\n"),
+      Risultato("estremi a 32 bit", "2\n-2147483648 -2147483648\n2147483647 2147483647\n",
+                "Distanza percorsa: 12148001997.076\n"),
+      // Read in parts on several threads from a regular file, in one pass
+      // from the others: the same report, the same first fault.
+      Vie(Risultato("molti punti", Retta(200000), "Distanza percorsa: 399998.000\n")),
+      Vie(Risultato("molti punti e un token lunghissimo", Retta(200000, 2, MEGA_ZERI),
+                    "Distanza percorsa: 399998.000\n")),
+      Vie(Risultato("molti dati dopo l'ultima coppia", "2\n0 0\n3 4\n" + Ripeti("x", std::size_t{2} << 20),
+                    "Distanza percorsa: 10.000\n")),
+      // Names longer than a short string, so that copying them allocates.
+      [] {
+        Riga r = Successo("nome di file lungo",
+                           {.argomenti = {"punti-del-percorso.txt"},
+                            .file = {{"punti-del-percorso.txt", "3\n0 0\n3 4\n6 8\n"}}},
+                           "Distanza percorsa: 20.000\n");
+        r.allocazioni = true;
+        return r;
+      }(),
+
+      Vie(Difetto("file vuoto", "", "Il file punti.txt non inizia con il numero dei punti!\n")),
+      Difetto("conteggio non numerico", "tre\n0 0\n", "Il file punti.txt non inizia con il numero dei punti!\n"),
+      Difetto("conteggio zero", "0\n", "Il numero dei punti nel file punti.txt è minore di 1!\n"),
+      Vie(Difetto("conteggio zero e numeri", "0 1 2", "Il numero dei punti nel file punti.txt è minore di 1!\n")),
+      Difetto("conteggio negativo", "-3\n0 0\n", "Il numero dei punti nel file punti.txt è minore di 1!\n"),
+      Difetto("conteggio fuori intervallo", "2147483648\n0 0\n",
+              "Numero dei punti fuori dall'intervallo a 32 bit nel file punti.txt!\n"),
+      Vie(Difetto("conteggio di undici cifre", "99999999999 1 2",
+                  "Numero dei punti fuori dall'intervallo a 32 bit nel file punti.txt!\n")),
+      // The count is the whole file: nothing is left for a single pair.
+      Difetto("solo il conteggio", "3", "Il file punti.txt contiene meno dei 3 punti dichiarati!\n"),
+      Vie(Difetto("coppie mancanti", "3\n0 0\n1 1\n", "Il file punti.txt contiene meno dei 3 punti dichiarati!\n")),
+      Difetto("coppia a meta", "2\n0 0\n3", "Il file punti.txt contiene meno dei 2 punti dichiarati!\n"),
+      // A file cut off just after a sign: the sign begins no number.
+      Difetto("troncato dopo un segno", "2\n0 0\n3 -", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+      // The count alone would ask for gigabytes: the file is too short to hold it.
+      Vie(Difetto("conteggio enorme", "1000000000\n0 0\n1 1\n",
+                  "Il file punti.txt contiene meno dei 1000000000 punti dichiarati!\n")),
+      // A count far beyond what the file holds: the first fault is still the
+      // one reported, not the shortage that the file's size announces.
+      Vie(Difetto("conteggio enorme e punto di NUL", "300000000\n0 0\n" + std::string(64, '\0'),
+                  "Coordinata non intera al punto 2 del file punti.txt!\n")),
+      Vie(Difetto("conteggio enorme e coordinata fuori intervallo", "1000000000\n0 0\n1 99999999999\n",
+                  "Coordinata fuori dall'intervallo a 32 bit al punto 2 del file punti.txt!\n")),
+      Difetto("coordinata decimale", "2\n0 0\n1.5 2\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+      Difetto("coordinata non numerica", "2\n0 0\n3 x\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+      Difetto("segno senza cifre", "2\n0 0\n- 4\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+      Difetto("coordinata fuori intervallo", "2\n0 0\n3 2147483648\n",
+              "Coordinata fuori dall'intervallo a 32 bit al punto 2 del file punti.txt!\n"),
+      Difetto("coordinata sotto l'intervallo", "1\n-2147483649 0\n",
+              "Coordinata fuori dall'intervallo a 32 bit al punto 1 del file punti.txt!\n"),
+      // Read in parts on several threads: the first fault in file order still.
+      Difetto("file grande con un difetto in fondo", "300000\n" + Ripeti("1 2\n", 299999) + "1 x\n",
+              "Coordinata non intera al punto 300000 del file punti.txt!\n"),
+      Vie(Difetto("molti punti e un difetto in mezzo", Retta(200000, 150000, "x"),
+                  "Coordinata non intera al punto 150000 del file punti.txt!\n")),
+      Vie(Difetto("cifre senza fine", Retta(200000, 3, Ripeti("9", std::size_t{2} << 20)),
+                  "Coordinata fuori dall'intervallo a 32 bit al punto 3 del file punti.txt!\n")),
+
+      [] {
+        Riga r = Successo("attraverso una pipe", {.argomenti = {"/dev/stdin"}, .ingresso = "2\n0 0\n3 4\n"},
+                           "Distanza percorsa: 10.000\n");
+        r.allocazioni = true;
+        return r;
+      }(),
+      // From a pipe the size is unknown: the count must not be trusted for the allocation.
+      Errore("pipe con conteggio enorme", {.argomenti = {"/dev/stdin"}, .ingresso = "1000000000\n0 0\n"},
+             "Il file /dev/stdin contiene meno dei 1000000000 punti dichiarati!\n", 4),
+      Errore("fifo con una coordinata decimale", {.argomenti = {"f"}, .fifo = {{"f", "2\n0 0\n0.5 1\n"}}},
+             "Coordinata non intera al punto 2 del file f!\n", 4),
+      // The drawing's document is far larger than the report, and still all
+      // or nothing.
+      Errore("uscita su dispositivo pieno",
+             {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::DispositivoPieno}, SCRITTURA,
+             2),
+      Errore("uscita chiusa", {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::Chiusa},
+             SCRITTURA, 2),
+  };
+  t.scarsita = {
+      // More than a part: read on several threads, which may run out of
+      // memory in any order.
+      {"file grande", ConFile(TuttiInUnPosto(2500000)), 16 << 20},
+      {"pipe grande", {.argomenti = {"/dev/stdin"}, .ingresso = TuttiInUnPosto(2500000)}, 16 << 20},
+      // Loaded in full, then out of memory in the tour.
+      {"percorso", ConFile(TuttiInUnPosto(1000000)), 11 << 20},
+  };
+  return t;
+}
+
+}  // namespace
+
+const Tabella& Orvelo() {
+  static const Tabella tabella = Costruisci();
+  return tabella;
+}
+
+}  // namespace tabella

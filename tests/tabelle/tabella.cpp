@@ -1,0 +1,25 @@
+#include "tabella.hpp"
+
+#include <ostream>
+
+#include "testi.hpp"
+
+namespace tabella {
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.riga->nome; }
+
+std::vector<Caso> Casi(const Tabella& t, bool secondo) {
+  std::vector<Caso> casi;
+  for (const Riga& r : t.righe) {
+    if (!secondo) {
+      casi.push_back({&r, &r.primo});
+    } else if (r.secondo) {
+      casi.push_back({&r, &*r.secondo});
+    }
+  }
+  return casi;
+}
+
+std::string NomeCaso(const testing::TestParamInfo<Caso>& info) { return prova::NomeDiTest(info.param.riga->nome); }
+
+}  // namespace tabella

@@ -1,0 +1,72 @@
+// One table per program of what its user sees: each row is what the user
+// types and has in the working directory, then what the program prints on
+// both streams and the status it ends with, literal bytes as the user sees
+// them. Every test that runs a program reads its rows here: the end-to-end
+// runner, the manual pages' test and the test of the same bytes through a
+// file, a FIFO and a pipe. Where two programs share a command line and its
+// messages (orvelo-sol and orvelo-disegna, the two builds of the move
+// counter), a row has a column for each.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "processo.hpp"
+
+namespace tabella {
+
+struct Riga {
+  std::string nome;
+  prova::Invocazione inv;
+  prova::Atteso primo;                   // the table's first program
+  std::optional<prova::Atteso> secondo;  // its second, where the row runs it
+  // A file of the row, named on its command line, whose bytes the same row
+  // also sends through a FIFO and through a pipe (/dev/stdin, which the
+  // messages then name): empty when the row has none. First program only.
+  std::string vie;
+  // Whether the manual pages' test runs the row once for every allocation
+  // that it makes, with that one failing; a row that succeeds, with names
+  // longer than a short string so that copying them allocates too.
+  bool allocazioni = false;
+};
+
+// An invocation that runs out of memory for real, with `memoria` bytes of
+// address space beyond what the program has mapped when it starts: it must
+// end with one of its page's memory messages, whichever (where several
+// threads allocate at once, which one fails first varies).
+struct Scarsita {
+  std::string nome;
+  prova::Invocazione inv;
+  long memoria = 0;
+  bool secondo = true;  // whether the table's second program runs it too
+};
+
+struct Tabella {
+  std::string primo;    // the first program, as installed: argv[0] and its page's name
+  std::string secondo;  // the second, if any
+  std::vector<Riga> righe;
+  std::vector<Scarsita> scarsita;
+};
+
+const Tabella& Orvelo();    // orvelo-sol and orvelo-disegna
+const Tabella& Trabelle();  // trabelle-sol
+const Tabella& Mirtalo();   // mirtalo-sol and mirtalo
+
+// A row as one program runs it, for a parameterised test.
+struct Caso {
+  const Riga* riga;
+  const prova::Atteso* atteso;
+};
+void PrintTo(const Caso& c, std::ostream* os);
+
+// The rows of the first or of the second program.
+std::vector<Caso> Casi(const Tabella& t, bool secondo);
+
+// A row's name as a test's name.
+std::string NomeCaso(const testing::TestParamInfo<Caso>& info);
+
+}  // namespace tabella
