@@ -113,7 +113,7 @@ struct Lettore {
 
 // The largest block a part's reader uses: the parts are small, and a large
 // block would only take memory from every thread.
-inline constexpr std::size_t BLOCCO = std::size_t{256} << 10;
+inline constexpr std::size_t BLOCCO_MASSIMO = std::size_t{256} << 10;
 
 }  // namespace parti
 
@@ -148,7 +148,7 @@ EsitoInParti ConversioniInParti(const LettoreBlocchi& file, std::uint64_t inizio
   const std::size_t lettori = std::min<std::size_t>(std::max(1U, fili), std::max<std::size_t>(numero, 1));
   const std::size_t capienza = static_cast<std::size_t>(std::min<std::uint64_t>(parte, fine - inizio)) / 2 + 2;
   const auto misura = static_cast<std::size_t>(
-      std::min<std::uint64_t>({std::max<std::size_t>(blocco, 1), parti::BLOCCO, fine - inizio + 1}));
+      std::min<std::uint64_t>({std::max<std::size_t>(blocco, 1), parti::BLOCCO_MASSIMO, fine - inizio + 1}));
   std::vector<parti::Lettore> risorse = Alloca(nome, [&] { return std::vector<parti::Lettore>(lettori); });
   for (parti::Lettore& l : risorse) {
     l.buffer = BufferLettura(misura);

@@ -54,9 +54,9 @@ class BufferLettura {
 // current block are [p, e); Ricarica replaces them with the next block.
 class LettoreBlocchi {
  public:
-  static constexpr std::size_t BLOCCO = std::size_t{1} << 20;
+  static constexpr std::size_t BLOCCO_FILE = std::size_t{1} << 20;
 
-  explicit LettoreBlocchi(std::string nome, std::size_t blocco = BLOCCO)
+  explicit LettoreBlocchi(std::string nome, std::size_t blocco = BLOCCO_FILE)
       : nome_(std::move(nome)), fd_(::open(nome_.c_str(), O_RDONLY | O_CLOEXEC)), proprio_(true) {
     if (fd_ < 0) throw messaggi::Apertura(nome_);
     struct stat st {};

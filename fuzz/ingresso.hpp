@@ -23,7 +23,7 @@ namespace fuzz {
   std::abort();
 }
 
-inline void Verifica(bool condizione, std::string_view cosa) {
+inline void Esigi(bool condizione, std::string_view cosa) {
   if (!condizione) Disaccordo(cosa);
 }
 

@@ -31,16 +31,16 @@ vint Carica(std::string_view testo, unsigned fili, std::size_t blocco, std::size
   try {
     V = CaricaVettoreInteri(file.nome(), fili, blocco, parte);
   } catch (const Failure& f) {
-    fuzz::Verifica(letti.fine == Conversione::FuoriIntervallo, "CaricaVettoreInteri ha rifiutato: " + f.message());
+    fuzz::Esigi(letti.fine == Conversione::FuoriIntervallo, "CaricaVettoreInteri ha rifiutato: " + f.message());
     const Failure atteso = trabelle::messaggi::ValoreFuoriIntervallo(file.nome());
-    fuzz::Verifica(f.status() == atteso.status() && f.message() == atteso.message(),
-                   "CaricaVettoreInteri: " + f.message());
+    fuzz::Esigi(f.status() == atteso.status() && f.message() == atteso.message(),
+                "CaricaVettoreInteri: " + f.message());
     throw;
   }
-  fuzz::Verifica(letti.fine != Conversione::FuoriIntervallo, "CaricaVettoreInteri ha accettato un valore oltre 32 bit");
+  fuzz::Esigi(letti.fine != Conversione::FuoriIntervallo, "CaricaVettoreInteri ha accettato un valore oltre 32 bit");
   vint atteso;
   for (const std::int32_t v : letti.valori) atteso.push_back(v);
-  fuzz::Verifica(V == atteso, "CaricaVettoreInteri: lista diversa");
+  fuzz::Esigi(V == atteso, "CaricaVettoreInteri: lista diversa");
   return V;
 }
 
@@ -71,11 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
   StampaTrabelle(
       V1, V2, fili,
       [&](std::string_view pezzo) {
-        fuzz::Verifica(!pezzo.empty() && pezzo.size() <= std::max<std::size_t>(c, 48),
-                       "StampaTrabelle: pezzo fuori misura");
+        fuzz::Esigi(!pezzo.empty() && pezzo.size() <= std::max<std::size_t>(c, 48),
+                    "StampaTrabelle: pezzo fuori misura");
         testo.append(pezzo);
       },
       c);
-  fuzz::Verifica(testo == oracolo::Trabelle(V1, V2), "StampaTrabelle diverso dal ciclo annidato");
+  fuzz::Esigi(testo == oracolo::Trabelle(V1, V2), "StampaTrabelle diverso dal ciclo annidato");
   return 0;
 }

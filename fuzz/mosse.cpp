@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
   const std::size_t parte = (ingresso.testo.size() * 7) % 61 + 1;
   const unsigned fili = static_cast<unsigned>(ingresso.testo.size() % 8) + 1;
   const std::int64_t contate = ContaMosseValide(M, file.nome(), fili, blocco, parte, scansione);
-  fuzz::Verifica(contate == oracolo::ContaMosseValide(ingresso.testo),
-                 "ContaMosseValide diverso dal conteggio letterale");
+  fuzz::Esigi(contate == oracolo::ContaMosseValide(ingresso.testo), "ContaMosseValide diverso dal conteggio letterale");
   return 0;
 }

@@ -76,18 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
   try {
     punti = CaricaPunti(file.nome(), fili, blocco, parte);
   } catch (const Failure& f) {
-    fuzz::Verifica(atteso.errore.has_value(), "CaricaPunti ha rifiutato un file valido: " + f.message());
-    fuzz::Verifica(f.status() == atteso.errore->status() && f.message() == atteso.errore->message(),
-                   "CaricaPunti: " + f.message() + " invece di " + atteso.errore->message());
+    fuzz::Esigi(atteso.errore.has_value(), "CaricaPunti ha rifiutato un file valido: " + f.message());
+    fuzz::Esigi(f.status() == atteso.errore->status() && f.message() == atteso.errore->message(),
+                "CaricaPunti: " + f.message() + " invece di " + atteso.errore->message());
     return 0;
   }
-  fuzz::Verifica(!atteso.errore.has_value(), "CaricaPunti ha accettato un file da rifiutare");
-  fuzz::Verifica(punti.x == atteso.punti.x && punti.y == atteso.punti.y, "CaricaPunti: punti diversi");
+  fuzz::Esigi(!atteso.errore.has_value(), "CaricaPunti ha accettato un file da rifiutare");
+  fuzz::Esigi(punti.x == atteso.punti.x && punti.y == atteso.punti.y, "CaricaPunti: punti diversi");
   if (punti.x.size() > PUNTI_MASSIMI) return 0;
 
   const auto ordine = oracolo::Percorso(punti.x, punti.y);
-  fuzz::Verifica(OrdinePercorso(punti, fili) == ordine, "OrdinePercorso diverso dalla scansione letterale");
+  fuzz::Esigi(OrdinePercorso(punti, fili) == ordine, "OrdinePercorso diverso dalla scansione letterale");
   const double lunghezza = oracolo::CalcolaPercorso(punti.x, punti.y);
-  fuzz::Verifica(CalcolaPercorso(punti, fili) == lunghezza, "CalcolaPercorso diverso dalla scansione letterale");
+  fuzz::Esigi(CalcolaPercorso(punti, fili) == lunghezza, "CalcolaPercorso diverso dalla scansione letterale");
   return 0;
 }

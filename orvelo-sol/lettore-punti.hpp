@@ -20,7 +20,7 @@ using namespace comune;
 // calls for. `blocco` is the size of the reads. A regular file longer than
 // `parte` bytes after the count is read in parts of about that size on up to
 // `fili` threads, with the same outcome as one pass.
-Punti CaricaPunti(const std::string& NomeFile, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO,
+Punti CaricaPunti(const std::string& NomeFile, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO_FILE,
                   std::size_t parte = PARTE);
 
 namespace messaggi {

@@ -84,11 +84,11 @@ TEST(CaricaPunti, APartiComeInUnPasso) {
     }
     if (dado(0, 1) == 1) testo += " garbage 1 2 3";
     const prova::FileTemporaneo f(testo);
-    const std::string atteso = Esito(f.nome(), 1, LettoreBlocchi::BLOCCO, IN_UN_PASSO);
+    const std::string atteso = Esito(f.nome(), 1, LettoreBlocchi::BLOCCO_FILE, IN_UN_PASSO);
     for (const std::size_t parte : {0, 1, 2, 3, 5, 8, 13, 40}) {
       for (const unsigned fili : FILI) {
         SCOPED_TRACE(testing::Message() << "parte " << parte << ", " << fili << " fili");
-        EXPECT_EQ(Esito(f.nome(), fili, dado(0, 1) == 1 ? 3 : LettoreBlocchi::BLOCCO, parte), atteso);
+        EXPECT_EQ(Esito(f.nome(), fili, dado(0, 1) == 1 ? 3 : LettoreBlocchi::BLOCCO_FILE, parte), atteso);
       }
     }
   }
@@ -128,14 +128,14 @@ TEST(CaricaPunti, ConfiniTraLeParti) {
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     const prova::FileTemporaneo f(c.testo);
-    const std::string atteso = Esito(f.nome(), 1, LettoreBlocchi::BLOCCO, IN_UN_PASSO);
+    const std::string atteso = Esito(f.nome(), 1, LettoreBlocchi::BLOCCO_FILE, IN_UN_PASSO);
     ASSERT_EQ(atteso.substr(0, c.atteso.size()), c.atteso);
     // About ten parts, so that the faults fall in the first, a middle and the last.
     const std::size_t decimo = c.testo.size() / 10;
     for (std::size_t parte = 1; parte <= c.testo.size(); parte += parte < 2 * decimo ? 1 : decimo) {
       for (const unsigned fili : FILI) {
         SCOPED_TRACE(testing::Message() << "parte " << parte << ", " << fili << " fili");
-        ASSERT_EQ(Esito(f.nome(), fili, LettoreBlocchi::BLOCCO, parte), atteso);
+        ASSERT_EQ(Esito(f.nome(), fili, LettoreBlocchi::BLOCCO_FILE, parte), atteso);
       }
     }
   }
@@ -176,7 +176,7 @@ TEST(CaricaPunti, IlPrimoDifettoFermaLaLettura) {
   for (const unsigned fili : {1U, 4U, 16U}) {
     SCOPED_TRACE(fili);
     const std::uint64_t prima = ByteLetti();
-    EXPECT_EQ(Esito(f.nome(), fili, LettoreBlocchi::BLOCCO, PARTE),
+    EXPECT_EQ(Esito(f.nome(), fili, LettoreBlocchi::BLOCCO_FILE, PARTE),
               "4 Coordinata non intera al punto 2 del file " + f.nome() + "!\n");
     EXPECT_LT(ByteLetti() - prima, std::uint64_t{2} * (fili + 1) * PARTE);
   }

@@ -62,7 +62,7 @@ const std::vector<Programma>& Programmi() {
 // What the program's rows expect of it.
 std::vector<std::pair<const tabella::Riga*, const prova::Atteso*>> Righe(const Programma& p) {
   std::vector<std::pair<const tabella::Riga*, const prova::Atteso*>> righe;
-  for (const tabella::Caso& c : tabella::Casi(*p.tabella, p.secondo)) righe.emplace_back(c.riga, c.atteso);
+  for (const tabella::Voce& c : tabella::Casi(*p.tabella, p.secondo)) righe.emplace_back(c.riga, c.atteso);
   return righe;
 }
 

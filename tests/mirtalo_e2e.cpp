@@ -8,10 +8,10 @@
 
 namespace {
 
-using tabella::Caso;
+using tabella::Voce;
 
-class MirtaloSolE2E : public testing::TestWithParam<Caso> {};
-class MirtaloE2E : public testing::TestWithParam<Caso> {};
+class MirtaloSolE2E : public testing::TestWithParam<Voce> {};
+class MirtaloE2E : public testing::TestWithParam<Voce> {};
 
 TEST_P(MirtaloSolE2E, StreamsAndStatus) {
   prova::EsegueCome(PROGRAMMA_MIRTALO_SOL, "mirtalo-sol", GetParam().riga->inv, *GetParam().atteso);
@@ -21,8 +21,8 @@ TEST_P(MirtaloE2E, StreamsAndStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabella, MirtaloSolE2E, testing::ValuesIn(tabella::Casi(tabella::Mirtalo(), false)),
-                         tabella::NomeCaso);
+                         tabella::NomeVoce);
 INSTANTIATE_TEST_SUITE_P(Tabella, MirtaloE2E, testing::ValuesIn(tabella::Casi(tabella::Mirtalo(), true)),
-                         tabella::NomeCaso);
+                         tabella::NomeVoce);
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST(ControllaMossa, UgualeAllaTabellaACaso) {
 // Block sizes below a token, around the vector path's 64-byte runs and the
 // four bytes it looks past them, and the default.
 const std::size_t BLOCCHI[] = {
-    1, 2, 3, 4, 5, 6, 7, 8, 11, 63, 64, 67, 68, 69, 70, 100, 131, 4096, LettoreBlocchi::BLOCCO};
+    1, 2, 3, 4, 5, 6, 7, 8, 11, 63, 64, 67, 68, 69, 70, 100, 131, 4096, LettoreBlocchi::BLOCCO_FILE};
 const Scansione SCANSIONI[] = {Scansione::Vettoriale, Scansione::Scalare};
 
 std::int64_t Conta(const std::string& nome, std::size_t blocco, Scansione scansione, unsigned fili = 1,

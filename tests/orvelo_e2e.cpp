@@ -11,10 +11,10 @@
 
 namespace {
 
-using tabella::Caso;
+using tabella::Voce;
 
-class OrveloSolE2E : public testing::TestWithParam<Caso> {};
-class OrveloDisegnaE2E : public testing::TestWithParam<Caso> {};
+class OrveloSolE2E : public testing::TestWithParam<Voce> {};
+class OrveloDisegnaE2E : public testing::TestWithParam<Voce> {};
 
 TEST_P(OrveloSolE2E, StreamsAndStatus) {
   prova::EsegueCome(PROGRAMMA_ORVELO_SOL, "orvelo-sol", GetParam().riga->inv, *GetParam().atteso);
@@ -24,9 +24,9 @@ TEST_P(OrveloDisegnaE2E, StreamsAndStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabella, OrveloSolE2E, testing::ValuesIn(tabella::Casi(tabella::Orvelo(), false)),
-                         tabella::NomeCaso);
+                         tabella::NomeVoce);
 INSTANTIATE_TEST_SUITE_P(Tabella, OrveloDisegnaE2E, testing::ValuesIn(tabella::Casi(tabella::Orvelo(), true)),
-                         tabella::NomeCaso);
+                         tabella::NomeVoce);
 
 // The address space that the program reserves stays near the memory it
 // uses: it runs under a limit of three times its peak resident memory, as

@@ -37,7 +37,7 @@ TEST(OrveloMemoria, CaricaPuntiAParti) {
   const prova::FileTemporaneo f(testo);
   const Punti atteso = CaricaPunti(f.nome(), 1);
   const auto esito = prova::OgniAllocazioneFallita([&] {
-    const Punti punti = CaricaPunti(f.nome(), 4, LettoreBlocchi::BLOCCO, 16);
+    const Punti punti = CaricaPunti(f.nome(), 4, LettoreBlocchi::BLOCCO_FILE, 16);
     EXPECT_EQ(punti.x, atteso.x);
     EXPECT_EQ(punti.y, atteso.y);
   });
@@ -65,7 +65,7 @@ TEST(OrveloMemoria, StessoMessaggioAOgniEsecuzione) {
       prova::FallisciAllocazione(k);
       std::string visto = "nessun errore";
       try {
-        (void)CaricaPunti(f.nome(), 8, LettoreBlocchi::BLOCCO, 16);
+        (void)CaricaPunti(f.nome(), 8, LettoreBlocchi::BLOCCO_FILE, 16);
       } catch (const Failure& e) {
         visto = e.message();
       } catch (const std::bad_alloc&) {

@@ -7,15 +7,15 @@
 
 namespace {
 
-using tabella::Caso;
+using tabella::Voce;
 
-class TrabelleE2E : public testing::TestWithParam<Caso> {};
+class TrabelleE2E : public testing::TestWithParam<Voce> {};
 
 TEST_P(TrabelleE2E, StreamsAndStatus) {
   prova::EsegueCome(PROGRAMMA_TRABELLE_SOL, "trabelle-sol", GetParam().riga->inv, *GetParam().atteso);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabella, TrabelleE2E, testing::ValuesIn(tabella::Casi(tabella::Trabelle(), false)),
-                         tabella::NomeCaso);
+                         tabella::NomeVoce);
 
 }  // namespace

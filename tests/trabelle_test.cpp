@@ -144,7 +144,7 @@ TEST(CaricaVettoreInteri, APartiComeInUnPasso) {
     for (const std::size_t parte : {1, 2, 3, 5, 8, 13, 40}) {
       for (const unsigned fili : FILI) {
         SCOPED_TRACE(testing::Message() << "parte " << parte << ", " << fili << " fili");
-        EXPECT_EQ(Esito(f.nome(), dado(0, 1) == 1 ? 3 : LettoreBlocchi::BLOCCO, fili, parte), atteso);
+        EXPECT_EQ(Esito(f.nome(), dado(0, 1) == 1 ? 3 : LettoreBlocchi::BLOCCO_FILE, fili, parte), atteso);
       }
     }
   }

@@ -247,7 +247,7 @@ TEST(CasiEsercizio, NomiEDescrizioni) {
     EXPECT_EQ(c.descrizione.find('\n'), std::string::npos);
   }
   EXPECT_EQ(casi.front().contenuto, "");
-  // The large file crosses more than one of the solution's 1 MiB blocks.
+  // The large file spans many of the solution's 128 KiB reads.
   EXPECT_GT(casi.back().contenuto.size(), std::size_t{2} << 20);
 }
 

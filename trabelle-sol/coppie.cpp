@@ -42,13 +42,13 @@ std::int32_t Radice(std::int32_t b) {
 // list, and the pair after its "(" or "(-", "r,r*r) ", with its length. A
 // base's root is as good as random, so a table for each of these would cost
 // a miss each.
-struct alignas(32) Radici {
+struct alignas(32) VoceRadice {
   std::uint64_t volte = 0;
   std::uint8_t lunghezza = 0;
   static constexpr std::size_t CODA = 23;  // "46340,2147395600) " is 18
   std::array<char, CODA> coda{};
 };
-static_assert(sizeof(Radici) == 32);
+static_assert(sizeof(VoceRadice) == 32);
 
 // Bytes written past a run's end when its copies are laid down with stores
 // of a fixed size: every buffer has this much room after its end.
@@ -56,34 +56,34 @@ constexpr std::size_t OLTRE = 32;
 
 // A pair three times in a row: any rotation of it can be read from here as
 // one window of the pair's length and OLTRE bytes more.
-using Schema = std::array<char, 3 * (Radici::CODA + 2)>;
+using Schema = std::array<char, 3 * (VoceRadice::CODA + 2)>;
 
 // How the report is made of its pairs: base a, once for each time its
 // square occurs in the second list, all the copies of "(a,a*a) " in a row,
 // base after base in the first list's order.
 class Coppie {
  public:
-  Coppie(const vint& V1, std::span<const Radici> radici) : V1_(V1.values()), radici_(radici) {}
+  Coppie(const vint& V1, std::span<const VoceRadice> radici) : V1_(V1.values()), radici_(radici) {}
 
   // The bytes of the run of base V1[i]: its pair's length, once for each
   // occurrence of its square.
   [[nodiscard]] std::uint64_t Byte(std::size_t i) const {
     const std::int64_t r = Modulo(i);
     if (r > RADICE_MASSIMA) return 0;
-    const Radici& radice = radici_[static_cast<std::size_t>(r)];
+    const VoceRadice& radice = radici_[static_cast<std::size_t>(r)];
     return radice.volte * (radice.lunghezza + (V1_[i] < 0 ? 2U : 1U));
   }
 
   // Base V1[i]'s pair into `schema`, three times; returns its length.
   std::size_t Scrivi(std::size_t i, Schema& schema) const {
-    const Radici& radice = radici_[static_cast<std::size_t>(Modulo(i))];
+    const VoceRadice& radice = radici_[static_cast<std::size_t>(Modulo(i))];
     const std::size_t segno = V1_[i] < 0 ? 2 : 1;
     const std::size_t L = segno + radice.lunghezza;
     for (std::size_t volta = 0; volta < 3; ++volta) {
       char* const p = schema.data() + volta * L;
       p[0] = '(';
       p[1] = '-';
-      std::memcpy(p + segno, radice.coda.data(), Radici::CODA);
+      std::memcpy(p + segno, radice.coda.data(), VoceRadice::CODA);
     }
     return L;
   }
@@ -110,7 +110,7 @@ class Coppie {
   }
 
   std::span<const std::int32_t> V1_;
-  std::span<const Radici> radici_;
+  std::span<const VoceRadice> radici_;
 };
 
 // The report's bytes [da, da + n) into `uscita`, from base i on, whose run
@@ -186,7 +186,7 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
   constexpr std::size_t RADICI = RADICE_MASSIMA + 1;
   auto parziali = Alloca("l'indice dei quadrati",
                          [&] { return std::vector<std::uint32_t, SenzaZeri<std::uint32_t>>(pezzi * RADICI); });
-  auto radici = Alloca("l'indice dei quadrati", [] { return std::vector<Radici, SenzaZeri<Radici>>(RADICI); });
+  auto radici = Alloca("l'indice dei quadrati", [] { return std::vector<VoceRadice, SenzaZeri<VoceRadice>>(RADICI); });
   const std::span<const std::int32_t> quadrati = V2.values();
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     std::uint32_t* const mio = parziali.data() + t * RADICI;
@@ -197,8 +197,8 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
   });
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     for (std::size_t r = RADICI * t / pezzi; r < RADICI * (t + 1) / pezzi; ++r) {
-      Radici& radice = radici[r];
-      radice = Radici{};
+      VoceRadice& radice = radici[r];
+      radice = VoceRadice{};
       for (std::size_t u = 0; u < pezzi; ++u) radice.volte += parziali[u * RADICI + r];
       char* const inizio = radice.coda.data();
       const auto q = static_cast<std::int64_t>(r);

@@ -18,7 +18,7 @@ using namespace comune;
 // The list in the named file, the same from a pipe, read once front to back,
 // as from a regular file, read in parts of `parte` bytes on up to `fili`
 // threads. `blocco` is the size of the reads.
-vint CaricaVettoreInteri(const std::string& NomeFile, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO,
+vint CaricaVettoreInteri(const std::string& NomeFile, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO_FILE,
                          std::size_t parte = PARTE);
 
 namespace messaggi {

@@ -6,8 +6,8 @@
 namespace verifica {
 namespace {
 
-// The large file's seed and size: about 2.4 MB, so that it spans three of
-// the solution's 1 MiB blocks and many of a learner's stdio buffers.
+// The large file's seed and size: about 2.4 MB, so that it spans many of
+// the solution's 128 KiB reads and of a learner's stdio buffers.
 constexpr std::uint32_t SEME = 20261222;
 constexpr std::size_t MOSSE_CASUALI = 350000;
 

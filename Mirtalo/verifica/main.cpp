@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   const int status = comune::Esegui([&] {
     const verifica::Richiesta richiesta =
         verifica::LeggiRichiesta(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
-    superati = verifica::Verifica(verifica::CasiEsercizio(), richiesta);
+    superati = verifica::EsaminaEsercizio(verifica::CasiEsercizio(), richiesta);
   });
   if (status != 0) return status;
   return superati ? verifica::ESITO_SUPERATI : verifica::ESITO_FALLITI;

@@ -71,7 +71,7 @@ std::int64_t Atteso(const Richiesta& richiesta, const Caso& caso, const fs::path
 
 }  // namespace
 
-bool Verifica(const std::vector<Caso>& casi, const Richiesta& richiesta) {
+bool EsaminaEsercizio(const std::vector<Caso>& casi, const Richiesta& richiesta) {
   // The programs are started from the scratch directory, where a case's
   // file is a short relative name: their own names must not depend on the
   // directory the checker was started from.

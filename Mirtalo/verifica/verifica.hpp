@@ -14,6 +14,6 @@ namespace verifica {
 // expected one, runs the exercise build on it within the limit and prints
 // the case's line on standard output as soon as it is judged; last the
 // summary. True when every case passed.
-bool Verifica(const std::vector<Caso>& casi, const Richiesta& richiesta);
+bool EsaminaEsercizio(const std::vector<Caso>& casi, const Richiesta& richiesta);
 
 }  // namespace verifica

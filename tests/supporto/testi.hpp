@@ -34,7 +34,8 @@ inline std::string LeggiFile(const std::filesystem::path& percorso) {
 // A row's name as GoogleTest accepts it for a test: letters and digits, every
 // other byte an underscore.
 inline std::string NomeDiTest(std::string nome) {
-  std::ranges::replace_if(nome, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
+  std::ranges::replace_if(
+      nome, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
   return nome;
 }
 

@@ -56,7 +56,10 @@ Tabella Costruisci() {
        {.argomenti = {"\x1b[2J"}},
        Fallito("Errore nell'apertura del file \\033[2J!\n", 2),
        ZERO},
-      {"cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, Fallito("Errore nella lettura del file dir!\n", 2), ZERO},
+      {"cartella",
+       {.argomenti = {"dir"}, .cartelle = {"dir"}},
+       Fallito("Errore nella lettura del file dir!\n", 2),
+       ZERO},
       // A name one byte too long is refused, never cut down to the file below.
       {"nome troppo lungo",
        {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "A1-H8"}}},

@@ -93,14 +93,13 @@ Tabella Costruisci() {
       Errore("nome troppo lungo", {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "1 0 0"}}},
              "Nome di file troppo lungo: al massimo 255 caratteri!\n", 1),
       Successo("nome lungo al limite", {.argomenti = {LUNGO}, .file = {{LUNGO, "2 0 0 3 4"}}},
-                "Distanza percorsa: 10.000\n"),
+               "Distanza percorsa: 10.000\n"),
       Errore("cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, "Errore nella lettura del file dir!\n", 2),
       // A name's control characters are shown escaped, so that no name can
       // drive the terminal; every other byte is shown as it is.
-      Errore("nome con sequenza di escape", {.argomenti = {"\x1b[31mx"}},
-             "Errore nell'apertura del file \\033[31mx!\n", 2),
-      Errore("nome con a capo e DEL", {.argomenti = {"a\nb\x7f"}}, "Errore nell'apertura del file a\\012b\\177!\n",
+      Errore("nome con sequenza di escape", {.argomenti = {"\x1b[31mx"}}, "Errore nell'apertura del file \\033[31mx!\n",
              2),
+      Errore("nome con a capo e DEL", {.argomenti = {"a\nb\x7f"}}, "Errore nell'apertura del file a\\012b\\177!\n", 2),
       Errore("nome con lettere accentate", {.argomenti = {"caff\xc3\xa8"}},
              "Errore nell'apertura del file caff\xc3\xa8!\n", 2),
       Errore("nome con tabulazione", {.argomenti = {"p\tq"}, .file = {{"p\tq", "x"}}},
@@ -127,10 +126,10 @@ Tabella Costruisci() {
                     "Distanza percorsa: 10.000\n")),
       // Names longer than a short string, so that copying them allocates.
       [] {
-        Riga r = Successo("nome di file lungo",
-                           {.argomenti = {"punti-del-percorso.txt"},
-                            .file = {{"punti-del-percorso.txt", "3\n0 0\n3 4\n6 8\n"}}},
-                           "Distanza percorsa: 20.000\n");
+        Riga r = Successo(
+            "nome di file lungo",
+            {.argomenti = {"punti-del-percorso.txt"}, .file = {{"punti-del-percorso.txt", "3\n0 0\n3 4\n6 8\n"}}},
+            "Distanza percorsa: 20.000\n");
         r.allocazioni = true;
         return r;
       }(),
@@ -176,7 +175,7 @@ Tabella Costruisci() {
 
       [] {
         Riga r = Successo("attraverso una pipe", {.argomenti = {"/dev/stdin"}, .ingresso = "2\n0 0\n3 4\n"},
-                           "Distanza percorsa: 10.000\n");
+                          "Distanza percorsa: 10.000\n");
         r.allocazioni = true;
         return r;
       }(),
@@ -188,8 +187,7 @@ Tabella Costruisci() {
       // The drawing's document is far larger than the report, and still all
       // or nothing.
       Errore("uscita su dispositivo pieno",
-             {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::DispositivoPieno}, SCRITTURA,
-             2),
+             {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::DispositivoPieno}, SCRITTURA, 2),
       Errore("uscita chiusa", {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::Chiusa},
              SCRITTURA, 2),
   };

@@ -6,10 +6,10 @@
 
 namespace tabella {
 
-void PrintTo(const Caso& c, std::ostream* os) { *os << c.riga->nome; }
+void PrintTo(const Voce& c, std::ostream* os) { *os << c.riga->nome; }
 
-std::vector<Caso> Casi(const Tabella& t, bool secondo) {
-  std::vector<Caso> casi;
+std::vector<Voce> Casi(const Tabella& t, bool secondo) {
+  std::vector<Voce> casi;
   for (const Riga& r : t.righe) {
     if (!secondo) {
       casi.push_back({&r, &r.primo});
@@ -20,6 +20,6 @@ std::vector<Caso> Casi(const Tabella& t, bool secondo) {
   return casi;
 }
 
-std::string NomeCaso(const testing::TestParamInfo<Caso>& info) { return prova::NomeDiTest(info.param.riga->nome); }
+std::string NomeVoce(const testing::TestParamInfo<Voce>& info) { return prova::NomeDiTest(info.param.riga->nome); }
 
 }  // namespace tabella

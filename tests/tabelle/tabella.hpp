@@ -57,16 +57,16 @@ const Tabella& Trabelle();  // trabelle-sol
 const Tabella& Mirtalo();   // mirtalo-sol and mirtalo
 
 // A row as one program runs it, for a parameterised test.
-struct Caso {
+struct Voce {
   const Riga* riga;
   const prova::Atteso* atteso;
 };
-void PrintTo(const Caso& c, std::ostream* os);
+void PrintTo(const Voce& c, std::ostream* os);
 
 // The rows of the first or of the second program.
-std::vector<Caso> Casi(const Tabella& t, bool secondo);
+std::vector<Voce> Casi(const Tabella& t, bool secondo);
 
 // A row's name as a test's name.
-std::string NomeCaso(const testing::TestParamInfo<Caso>& info);
+std::string NomeVoce(const testing::TestParamInfo<Voce>& info);
 
 }  // namespace tabella

@@ -86,8 +86,7 @@ Tabella Costruisci() {
                "Nome di file troppo lungo: al massimo 255 caratteri!\n", 1),
       Fallisce("secondo nome troppo lungo", {.argomenti = {"b", LUNGO + "x"}, .file = {{"b", "2"}, {LUNGO, "4"}}},
                "Nome di file troppo lungo: al massimo 255 caratteri!\n", 1),
-      Risultato("nomi lunghi al limite", {.argomenti = {LUNGO, LUNGO}, .file = {{LUNGO, "2 4 -2"}}},
-                "(2,4) (-2,4) "),
+      Risultato("nomi lunghi al limite", {.argomenti = {LUNGO, LUNGO}, .file = {{LUNGO, "2 4 -2"}}}, "(2,4) (-2,4) "),
       Fallisce("cartella", {.argomenti = {"dir", "q"}, .file = {{"q", "4"}}, .cartelle = {"dir"}},
                "Errore nella lettura del file dir!\n", 2),
       Fallisce("seconda cartella", {.argomenti = {"b", "dir"}, .file = {{"b", "2"}}, .cartelle = {"dir"}},
@@ -128,10 +127,10 @@ Tabella Costruisci() {
       Risultato("quadrato piu grande", "46340 -46340", "2147395600", "(46340,2147395600) (-46340,2147395600) "),
       // Past one output buffer, and a run of one base far longer than a buffer.
       Risultato("molte coppie", Ripeti("1 ", 1000), Ripeti("1\n", 1000), Ripeti("(1,1) ", 1000000)),
-      Risultato("molte coppie miste", Ripeti("-46340 7 46340 ", 300), Ripeti("2147395600 49 ", 200),
-                Ripeti(Ripeti("(-46340,2147395600) ", 200) + Ripeti("(7,49) ", 200) +
-                           Ripeti("(46340,2147395600) ", 200),
-                       300)),
+      Risultato(
+          "molte coppie miste", Ripeti("-46340 7 46340 ", 300), Ripeti("2147395600 49 ", 200),
+          Ripeti(Ripeti("(-46340,2147395600) ", 200) + Ripeti("(7,49) ", 200) + Ripeti("(46340,2147395600) ", 200),
+                 300)),
       // Names longer than a short string, so that copying them allocates.
       [] {
         Riga r = Risultato("nomi di file lunghi",
@@ -143,7 +142,8 @@ Tabella Costruisci() {
         return r;
       }(),
 
-      Difetto("valore fuori intervallo", "1 2147483648", "1", "Valore fuori dall'intervallo a 32 bit nel file b.txt!\n"),
+      Difetto("valore fuori intervallo", "1 2147483648", "1",
+              "Valore fuori dall'intervallo a 32 bit nel file b.txt!\n"),
       Difetto("valore sotto l'intervallo", "1", "-2147483649 1",
               "Valore fuori dall'intervallo a 32 bit nel file q.txt!\n"),
       Difetto("numero lunghissimo", "1 123456789012345678901234567890x", "1",
@@ -175,8 +175,7 @@ Tabella Costruisci() {
                 {.argomenti = {"/dev/stdin", "q"}, .file = {{"q", "4 9 4"}}, .ingresso = "2\n3\n"},
                 "(2,4) (2,4) (3,9) "),
       Risultato("seconda lista da una pipe",
-                {.argomenti = {"b", "/dev/stdin"}, .file = {{"b", "2 3"}}, .ingresso = "4 9 4"},
-                "(2,4) (2,4) (3,9) "),
+                {.argomenti = {"b", "/dev/stdin"}, .file = {{"b", "2 3"}}, .ingresso = "4 9 4"}, "(2,4) (2,4) (3,9) "),
       Fallisce("pipe fuori intervallo",
                {.argomenti = {"/dev/stdin", "q"}, .file = {{"q", "4"}}, .ingresso = "2 -9999999999"},
                "Valore fuori dall'intervallo a 32 bit nel file /dev/stdin!\n", 4),
@@ -184,8 +183,8 @@ Tabella Costruisci() {
                {.argomenti = {"b", "q"}, .file = {{"b", "2"}, {"q", "4"}}, .uscita = UscitaStandard::DispositivoPieno},
                SCRITTURA, 2),
       Fallisce("uscita chiusa",
-               {.argomenti = {"b", "q"}, .file = {{"b", "2"}, {"q", "4"}}, .uscita = UscitaStandard::Chiusa},
-               SCRITTURA, 2),
+               {.argomenti = {"b", "q"}, .file = {{"b", "2"}, {"q", "4"}}, .uscita = UscitaStandard::Chiusa}, SCRITTURA,
+               2),
       // Many buffers' worth: the first failed write ends the run.
       Fallisce("dispositivo pieno con molte coppie",
                {.argomenti = {"b", "q"},
