@@ -13,12 +13,11 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 namespace mirtalo {
 
 using namespace comune;
-
-#endif
 
 namespace {
 

@@ -36,13 +36,9 @@ misura_programma() { migliore 3 "$@"; }
 # The program's time over the yardstick's: N.NNx, or 1/N when N times faster.
 rapporto() { awk -v a="$1" -v b="$2" 'BEGIN { if (a * 10 >= b) printf "%.2fx", a / b; else printf "1/%.0f", b / a }'; }
 
-# Builds the release targets named, with the benchmarks, under build/bench,
-# and installs /usr/bin/time where it is missing.
+# Builds the targets named with the bench preset, under build/bench, after
+# installing what the machine lacks for it (/usr/bin/time).
 costruisci() {
-  [[ -x /usr/bin/time ]] || {
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends time
-  }
-  cmake -S "$radice" -B "$costruzione" -DCMAKE_BUILD_TYPE=Release -DCOSTRUISCI_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$costruzione" -j "$(nproc)" --target "$@" >/dev/null
+  "$radice/tools/dipendenze" bench
+  (cd "$radice" && cmake --preset bench >/dev/null && cmake --build --preset bench -j "$(nproc)" --target "$@" >/dev/null)
 }
