@@ -12,6 +12,7 @@
 
 #include "file_temporaneo.hpp"
 #include "lettore-punti.hpp"
+#include "testi.hpp"
 
 namespace {
 
@@ -20,7 +21,7 @@ using namespace orvelo;
 
 // The thread counts that every parallel path is run at, whatever the
 // machine's cores.
-constexpr unsigned FILI[] = {1, 2, 3, 4, 8, 16};
+using prova::FILI;
 
 // A part larger than any file here: the one-pass reader.
 constexpr std::size_t IN_UN_PASSO = std::size_t{1} << 30;

@@ -15,6 +15,7 @@
 #include "file_temporaneo.hpp"
 #include "mirtalo-sol.hpp"
 #include "oracoli.hpp"
+#include "testi.hpp"
 
 namespace {
 
@@ -197,7 +198,7 @@ std::int64_t Conta(const std::string& nome, std::size_t blocco, Scansione scansi
   return ContaMosseValide(M, nome, fili, blocco, parte, scansione);
 }
 
-constexpr unsigned FILI[] = {1, 2, 3, 4, 8, 16};
+using prova::FILI;
 
 TEST(ContaMosseValide, CasiNoti) {
   struct Caso {

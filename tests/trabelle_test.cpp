@@ -12,6 +12,7 @@
 #include "file_temporaneo.hpp"
 #include "lettore-liste.hpp"
 #include "oracoli.hpp"
+#include "testi.hpp"
 #include "trabelle-sol.hpp"
 
 namespace {
@@ -25,7 +26,7 @@ vint Vettore(const std::vector<std::int32_t>& valori) {
   return v;
 }
 
-constexpr unsigned FILI[] = {1, 2, 3, 4, 8, 16};
+using prova::FILI;
 
 // The report as text, checking that no piece handed on is empty or larger
 // than the buffer.

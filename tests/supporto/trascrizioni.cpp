@@ -37,7 +37,8 @@ std::vector<std::pair<std::string, fs::path>> Programmi(const std::vector<fs::pa
   for (const fs::path& c : cartelle) {
     for (const fs::directory_entry& f : fs::directory_iterator(c)) {
       if (!f.is_regular_file() || (f.status().permissions() & fs::perms::owner_exec) == fs::perms::none) continue;
-      if (visti.insert(f.path().filename().string()).second) programmi.emplace_back(f.path().filename().string(), f.path());
+      if (visti.insert(f.path().filename().string()).second)
+        programmi.emplace_back(f.path().filename().string(), f.path());
     }
   }
   return programmi;
