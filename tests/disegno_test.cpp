@@ -24,11 +24,11 @@ using namespace comune;
 using namespace orvelo;
 using namespace disegna;
 
-using prova::DaValori;
+using forme::DaValori;
+using forme::Forma;
+using forme::FORME;
+using forme::Genera;
 using prova::FILI;
-using prova::Forma;
-using prova::FORME;
-using prova::Genera;
 
 // The report's line as the caption shows it, without its line break.
 std::string Didascalia(const Punti& p) { return DistanzaPercorsa(CalcolaPercorso(p, 1)); }

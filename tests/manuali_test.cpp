@@ -181,8 +181,8 @@ TEST_P(Manuale, DiagnosticheComeIlProgramma) {
     // The page writes the usage text with the program's own name, and says
     // that it begins with the name the program was invoked by.
     std::string err = atteso->err;
-    if (riga->inv.argv0 && err.find(*riga->inv.argv0) != std::string::npos) {
-      err.replace(err.find(*riga->inv.argv0), riga->inv.argv0->size(), p.nome);
+    if (riga->inv.comando && err.find(*riga->inv.comando) != std::string::npos) {
+      err.replace(err.find(*riga->inv.comando), riga->inv.comando->size(), p.nome);
     }
     NellaPagina(pg, err, atteso->status, provocati);
   }

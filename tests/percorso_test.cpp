@@ -25,11 +25,11 @@ namespace {
 using namespace comune;
 using namespace orvelo;
 
-using prova::DaValori;
+using forme::DaValori;
+using forme::Forma;
+using forme::FORME;
+using forme::Uniforme;
 using prova::FILI;
-using prova::Forma;
-using prova::FORME;
-using prova::Uniforme;
 
 TEST(Distanza, EsattaOltreI32Bit) {
   // Bit-identical to 32-bit arithmetic wherever the square fits 32 bits.

@@ -10,7 +10,7 @@
 #include "punti.hpp"
 #include "vint.hpp"
 
-namespace prova {
+namespace forme {
 
 using comune::vint;
 
@@ -125,4 +125,4 @@ inline orvelo::Punti DaValori(const std::vector<std::int32_t>& x, const std::vec
   return p;
 }
 
-}  // namespace prova
+}  // namespace forme

@@ -25,7 +25,7 @@ struct Invocazione {
   std::vector<std::pair<std::string, std::string>> fifo;
   std::optional<std::uint64_t> memoria;  // a limit on the address space, in bytes
   // argv[0], when the program is invoked by another name than its own.
-  std::optional<std::string> argv0;
+  std::optional<std::string> comando;
 };
 
 // What a run of a program gave.
@@ -36,8 +36,8 @@ struct Corsa {
   long picco_kib = 0;  // the peak resident memory
 };
 
-// Starts `programma` with argv[0] = `nome` (or the invocation's own argv0)
-// and waits for it.
+// Starts `programma` with argv[0] = `nome`, or the invocation's own
+// `comando`, and waits for it.
 Corsa Avvia(const std::string& programma, const std::string& nome, const Invocazione& inv);
 
 // What a row of a table expects a program to print and return.

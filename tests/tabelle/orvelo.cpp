@@ -84,7 +84,7 @@ Tabella Costruisci() {
       Uso("tre argomenti", {.argomenti = {"a", "b", "c"}}),
       // The usage text names the program as it was invoked.
       {"invocato per un percorso",
-       {.argv0 = "./bin/orvelo"},
+       {.comando = "./bin/orvelo"},
        {"", "Linea di comando errata!\n./bin/orvelo nomefile\nnomefile: file contenente le coordinate\n", 1},
        Atteso{"", "Linea di comando errata!\n./bin/orvelo nomefile\nnomefile: file contenente le coordinate\n", 1}},
       Errore("file inesistente", {.argomenti = {"manca.txt"}}, "Errore nell'apertura del file manca.txt!\n", 2),

@@ -60,7 +60,7 @@ Tabella Costruisci() {
       Fallisce("un argomento", {.argomenti = {"b.txt"}, .file = {{"b.txt", "2"}}}, USO, 1),
       Fallisce("tre argomenti", {.argomenti = {"a", "b", "c"}}, USO, 1),
       // The usage text names the program as it was invoked.
-      Fallisce("invocato per un percorso", {.argv0 = "./t"},
+      Fallisce("invocato per un percorso", {.comando = "./t"},
                "Linea di comando errata!\n"
                "./t nomefile1 nomefile2\n"
                "nomefile1: file contenente la prima   lista di interi\n"
