@@ -119,7 +119,7 @@ Esecuzione Lancia(const std::string& programma, const std::string& nome, const I
 
   // Everything the child needs is made before the fork: between fork and
   // exec it only opens, duplicates and execs.
-  std::vector<std::string> parole{nome};
+  std::vector<std::string> parole{inv.comando.value_or(nome)};
   parole.insert(parole.end(), inv.argomenti.begin(), inv.argomenti.end());
   std::vector<char*> argv;
   for (auto& parola : parole) argv.push_back(parola.data());

@@ -27,6 +27,9 @@ struct Invocazione {
   // of its own once the program opens it.
   std::vector<std::pair<std::string, std::string>> fifo;
   std::optional<std::uint64_t> memoria;  // a limit on the address space, in bytes
+  // argv[0], in place of the program's own name: the usage text shows it,
+  // and /proc/self/cmdline holds it.
+  std::optional<std::string> comando;
 };
 
 struct Esecuzione {
@@ -36,7 +39,8 @@ struct Esecuzione {
   long picco_kib = 0;  // the peak resident memory
 };
 
-// Starts `programma` with argv[0] = `nome` and waits for it.
+// Starts `programma` with argv[0] = `nome`, or the invocation's own
+// `comando`, and waits for it.
 Esecuzione Lancia(const std::string& programma, const std::string& nome, const Invocazione& inv);
 
 // One row of an end-to-end table: what the user types and has in the
