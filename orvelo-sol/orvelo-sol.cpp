@@ -6,7 +6,7 @@
 #include "common.hpp"
 
 std::string StampaIstruzioni(std::string_view comando) {
-  return std::string(comando) + " nomefile\nnomefile: file contenente le coordinate\n";
+  return NomeVisibile(comando) + " nomefile\nnomefile: file contenente le coordinate\n";
 }
 
 std::string InterpretaLineaComando(std::span<const char* const> argv, std::string_view programma) {
