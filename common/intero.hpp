@@ -12,6 +12,12 @@
 
 enum class Conversione { Valore, Fine, NonIntero, FuoriIntervallo };
 
+// What a number is in a file: the longest start of a token that converts,
+// the next conversion starting where it stops, as with "%d" (the lists); or
+// a whole token, so that a number glued to anything else is no integer (the
+// points).
+enum class Numero { Prefisso, Token };
+
 // One decimal integer conversion in general: a number at a block's edge,
 // or of any number of digits.
 [[gnu::noinline]] inline Conversione LeggiInteroLento(LettoreBlocchi& in, std::int32_t& valore) {
@@ -122,4 +128,15 @@ inline Cifre CifreIniziali(std::uint64_t otto) {
   // path starts again after the whitespace.
   in.p = p;
   return LeggiInteroLento(in, valore);
+}
+
+// One conversion of a whole token: as LeggiIntero, but digits that a byte
+// other than whitespace follows (7,5  1.5  1e9  12abc) make no integer, and
+// NonIntero is the answer, whatever their value. The byte after the digits
+// is looked at, never consumed.
+[[gnu::always_inline]] inline Conversione LeggiTokenIntero(LettoreBlocchi& in, std::int32_t& valore) {
+  const Conversione c = LeggiIntero(in, valore);
+  if (c == Conversione::Fine || c == Conversione::NonIntero) return c;
+  if (in.p == in.e && !in.Ricarica()) return c;
+  return Spazio(static_cast<unsigned char>(*in.p)) ? c : Conversione::NonIntero;
 }
