@@ -91,11 +91,22 @@ const Riga RIGHE[] = {
     Punti("molti punti e un token lunghissimo", Retta(200000, 2, MEGA_ZERI), "Distanza percorsa: 399998.000\n", "", 0),
     Punti("cifre senza fine", Retta(200000, 3, Ripeti("9", std::size_t{2} << 20)), "",
           "Coordinata fuori dall'intervallo a 32 bit al punto 3 del file F.txt!\n", 4),
+    // A coordinate glued to anything but whitespace is no integer, in a part
+    // of its own or in one pass, in the middle or at the very end.
+    Punti("coordinata incollata", "3\n0 0\n1 1.5\n2 2\n", "", "Coordinata non intera al punto 2 del file F.txt!\n",
+          4),
+    Punti("molti punti e una virgola in mezzo", Retta(200000, 150000, "7,5"), "",
+          "Coordinata non intera al punto 150000 del file F.txt!\n", 4),
+    Punti("molti punti e un esponente in fondo", Retta(200000, 200000, "1e9"), "",
+          "Coordinata non intera al punto 200000 del file F.txt!\n", 4),
+    Punti("ultima coordinata alla fine del file", Retta(200000).substr(0, Retta(200000).size() - 1),
+          "Distanza percorsa: 399998.000\n", "", 0),
     Punti("dopo l'ultima coppia", "2\n0 0\n3 4\n" + Ripeti("x", std::size_t{2} << 20), "Distanza percorsa: 10.000\n",
           "", 0),
 
     Liste("liste valide", "2 3 4", "(2,4) (3,9) (4,16) "),
     Liste("lista che finisce in un token", "3 4x 2", "(3,9) (4,16) "),
+    Liste("lista che finisce in una virgola", "3 7,5 2", "(3,9) "),
     Liste("valore fuori intervallo", "1 2147483648", "", "Valore fuori dall'intervallo a 32 bit nel file F.txt!\n", 4),
     Liste("token lunghissimo", MEGA_ZERI + "2 1", "(2,4) (1,1) "),
     Liste("niente dopo la fine", "2 x 99999999999", "(2,4) "),

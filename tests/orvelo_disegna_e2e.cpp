@@ -45,6 +45,22 @@ const Caso CASI[] = {
     {"conteggio zero", ConFile("0\n"), "", "Il numero dei punti nel file punti.txt è minore di 1!\n", 4},
     {"coordinata non intera", ConFile("2\n0 0\n1.5 2\n"), "", "Coordinata non intera al punto 2 del file punti.txt!\n",
      4},
+    {"coordinata incollata", ConFile("2\n0 0\n3 7,5\n"), "", "Coordinata non intera al punto 2 del file punti.txt!\n",
+     4},
+    // A file of /proc reports 0 bytes and holds its process's argv: the
+    // NUL after argv[0] is no coordinate, and point 3 is the one named.
+    {"file di /proc",
+     {.argomenti = {"/proc/self/cmdline"}, .comando = "3 0 0 3 4 "},
+     "",
+     "Coordinata non intera al punto 3 del file /proc/self/cmdline!\n",
+     4},
+    {"invocato con sequenza di escape",
+     {.comando = "\x1b[31mX"},
+     "",
+     "Linea di comando errata!\n"
+     "\\033[31mX nomefile\n"
+     "nomefile: file contenente le coordinate\n",
+     1},
     {"coppie mancanti", ConFile("3\n0 0\n1 1\n"), "", "Il file punti.txt contiene meno dei 3 punti dichiarati!\n", 4},
     // The document is far larger than the report, and still all or nothing.
     {"uscita su dispositivo pieno",

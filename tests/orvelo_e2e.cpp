@@ -61,6 +61,27 @@ const Caso CASI[] = {
      "",
      "Errore nell'apertura del file caff\xc3\xa8!\n",
      2},
+    // The invocation name in the usage text is shown as a file name is.
+    {"invocato con sequenza di escape",
+     {.comando = "\x1b[31mX"},
+     "",
+     "Linea di comando errata!\n"
+     "\\033[31mX nomefile\n"
+     "nomefile: file contenente le coordinate\n",
+     1},
+    // A file of /proc reports 0 bytes and holds its process's argv: it is
+    // read to its end, as a pipe is, not taken for empty.
+    {"file di /proc",
+     {.argomenti = {"/proc/self/cmdline"}, .comando = "2 0 0 3 4 "},
+     "Distanza percorsa: 10.000\n",
+     "",
+     0},
+    // The 4 is glued to the NUL byte that ends argv[0].
+    {"file di /proc con coordinata incollata",
+     {.argomenti = {"/proc/self/cmdline"}, .comando = "2 0 0 3 4"},
+     "",
+     "Coordinata non intera al punto 2 del file /proc/self/cmdline!\n",
+     4},
     {"nome con tabulazione",
      {.argomenti = {"p\tq"}, .file = {{"p\tq", "x"}}},
      "",
@@ -96,6 +117,23 @@ const Caso CASI[] = {
     Difetto("conteggio enorme", "1000000000\n0 0\n1 1\n",
             "Il file punti.txt contiene meno dei 1000000000 punti dichiarati!\n"),
     Difetto("coordinata decimale", "2\n0 0\n1.5 2\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+    // A coordinate is a whole token: one glued to anything but whitespace
+    // is no integer, and the point that holds it is the one named. Read as
+    // "%d" reads, 7,5 would give the point (3, 7) and a length of 15.232.
+    Difetto("virgola nell'ultima coordinata", "2\n0 0\n3 7,5\n",
+            "Coordinata non intera al punto 2 del file punti.txt!\n"),
+    Difetto("decimale nell'ultima coordinata", "2\n0 0\n3 1.5", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+    Difetto("esponente nell'ultima coordinata", "2\n0 0\n3 1e9\n",
+            "Coordinata non intera al punto 2 del file punti.txt!\n"),
+    // Not point 3, where ".5" would stand after taking 1.
+    Difetto("decimale in mezzo", "3\n0 0\n1 1.5\n2 2\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+    Difetto("lettere dopo le cifre", "2\n0 0\n12abc 4\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+    Difetto("segno dopo le cifre", "2\n0 0\n3-4\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+    // Glued is no integer, whatever its digits.
+    Difetto("fuori intervallo e incollata", "2\n0 0\n3 99999999999x\n",
+            "Coordinata non intera al punto 2 del file punti.txt!\n"),
+    // The byte after the N-th pair's last token is looked at, nothing after it.
+    Risultato("spazio dopo l'ultima coordinata", "2\n0 0\n3 4 1.5x", "Distanza percorsa: 10.000\n"),
     Difetto("coordinata non numerica", "2\n0 0\n3 x\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
     Difetto("segno senza cifre", "2\n0 0\n- 4\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
     Difetto("coordinata fuori intervallo", "2\n0 0\n3 2147483648\n",

@@ -64,6 +64,28 @@ const Caso CASI[] = {
      "",
      "Valore fuori dall'intervallo a 32 bit nel file q\\011r!\n",
      4},
+    // The invocation name in the usage text is shown as a file name is.
+    {"invocato con sequenza di escape",
+     {.comando = "\x1b[31mX"},
+     "",
+     "Linea di comando errata!\n"
+     "\\033[31mX nomefile1 nomefile2\n"
+     "nomefile1: file contenente la prima   lista di interi\n"
+     "nomefile2: file contenente la seconda lista di interi\n",
+     1},
+    // A file of /proc reports 0 bytes and holds its process's argv: it is
+    // read to its end, as a pipe is, not taken for an empty list. Its list
+    // ends at the NUL after argv[0].
+    {"file di /proc",
+     {.argomenti = {"/proc/self/cmdline", "q"}, .file = {{"q", "9 4 16"}}, .comando = "2 3 "},
+     "(2,4) (3,9) ",
+     "",
+     0},
+    {"due volte lo stesso file di /proc",
+     {.argomenti = {"/proc/self/cmdline", "/proc/self/cmdline"}, .comando = "1 0 "},
+     "(1,1) (0,0) ",
+     "",
+     0},
     // A name one byte too long is refused, never cut down to the file below.
     {"primo nome troppo lungo",
      {.argomenti = {LUNGO + "x", "q"}, .file = {{LUNGO, "2"}, {"q", "4"}}},
@@ -90,6 +112,11 @@ const Caso CASI[] = {
     // The list ends at the x: reading on would add 16 and its pair with 256.
     Risultato("lettera isolata", "4 9 x 16", "16 81 256", "(4,16) (9,81) "),
     Risultato("lettera dentro un numero", "4 9x 16", "16 81 256", "(4,16) (9,81) "),
+    // A list ends at its first item that is not an integer: 7,5 gives 7 and
+    // ends it, and so does 1.5; nothing after them is read.
+    Risultato("virgola", "2 7,5 3", "4 49 25 9", "(2,4) (7,49) "),
+    Risultato("decimale", "2 1.5 3", "1 4 9 25", "(2,4) (1,1) "),
+    Risultato("virgola nella seconda lista", "2 7", "4,9 49", "(2,4) "),
     Risultato("fine nella seconda lista", "2 4", "4 x 16", "(2,4) "),
     // Decimal only: 010 is ten, not eight, and 0x10 is 0 and then the end.
     Risultato("segno piu e zeri iniziali", "+5 010", "25 64 100", "(5,25) (10,100) "),
