@@ -70,8 +70,8 @@ struct Parte {
 // its digits. Stops early, without a result, once `inutile` says that no
 // later part is needed.
 template <class Inutile>
-Parte LeggiParte(const LettoreBlocchi& file, Numero numeri, std::uint64_t da, std::uint64_t limite,
-                 std::uint64_t fine, std::span<char> blocco, std::span<std::int32_t> valori, const Inutile& inutile) {
+Parte LeggiParte(const LettoreBlocchi& file, Numero numeri, std::uint64_t da, std::uint64_t limite, std::uint64_t fine,
+                 std::span<char> blocco, std::span<std::int32_t> valori, const Inutile& inutile) {
   LettoreBlocchi in(file, da, fine, blocco);
   Parte r;
   for (;;) {

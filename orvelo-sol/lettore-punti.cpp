@@ -67,8 +67,8 @@ Punti CoordinateInSequenza(LettoreBlocchi& in, std::int32_t Num) {
 // as a cut before byte `fine`, where its size says it ends, and in sequence
 // from the cut on, as far as the file goes. The failure that the reading's
 // end calls for, if any: it returns once the N-th pair is read.
-void CoordinateInParti(LettoreBlocchi& in, std::int32_t Num, std::uint64_t inizio, std::uint64_t fine,
-                       unsigned fili, std::size_t blocco, std::size_t parte, Punti* punti) {
+void CoordinateInParti(LettoreBlocchi& in, std::int32_t Num, std::uint64_t inizio, std::uint64_t fine, unsigned fili,
+                       std::size_t blocco, std::size_t parte, Punti* punti) {
   const std::size_t coordinate = 2 * static_cast<std::size_t>(Num);
   const std::uint64_t taglio = in.UltimoSpazio(inizio, fine);
   const auto deponi = [punti](std::size_t c, std::int32_t v) {

@@ -93,8 +93,7 @@ const Riga RIGHE[] = {
           "Coordinata fuori dall'intervallo a 32 bit al punto 3 del file F.txt!\n", 4),
     // A coordinate glued to anything but whitespace is no integer, in a part
     // of its own or in one pass, in the middle or at the very end.
-    Punti("coordinata incollata", "3\n0 0\n1 1.5\n2 2\n", "", "Coordinata non intera al punto 2 del file F.txt!\n",
-          4),
+    Punti("coordinata incollata", "3\n0 0\n1 1.5\n2 2\n", "", "Coordinata non intera al punto 2 del file F.txt!\n", 4),
     Punti("molti punti e una virgola in mezzo", Retta(200000, 150000, "7,5"), "",
           "Coordinata non intera al punto 150000 del file F.txt!\n", 4),
     Punti("molti punti e un esponente in fondo", Retta(200000, 200000, "1e9"), "",

@@ -174,12 +174,12 @@ TEST(CaricaPunti, OltreLaDimensioneDichiarata) {
     const prova::FileTemporaneo f(testo);
     const std::string atteso = Esito(f.nome(), 1, LettoreBlocchi::BLOCCO, IN_UN_PASSO);
     const std::uint64_t vera = testo.size();
-    for (const std::uint64_t dichiarata : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5}, vera / 3, vera / 2,
-                                           vera - 1, vera, vera + 100}) {
+    for (const std::uint64_t dichiarata :
+         {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5}, vera / 3, vera / 2, vera - 1, vera, vera + 100}) {
       for (const std::size_t parte : {std::size_t{7}, std::size_t{64}, IN_UN_PASSO}) {
         for (const unsigned fili : {1U, 3U, 16U}) {
-          SCOPED_TRACE(testing::Message() << "dichiarata " << dichiarata << ", parte " << parte << ", " << fili
-                                          << " fili");
+          SCOPED_TRACE(testing::Message()
+                       << "dichiarata " << dichiarata << ", parte " << parte << ", " << fili << " fili");
           const std::size_t blocco = parte == 64 ? 3 : LettoreBlocchi::BLOCCO;
           ASSERT_EQ(Esito(f.nome(), fili, blocco, parte, dichiarata), atteso);
         }
@@ -197,7 +197,8 @@ TEST(CaricaPunti, FileCheCresce) {
     return Esito(f.nome(), 1, LettoreBlocchi::BLOCCO, IN_UN_PASSO);
   }();
   ASSERT_EQ(atteso.substr(0, 14), "10,-11 12,-13 ");
-  for (const std::size_t prima : {std::size_t{0}, std::size_t{2}, std::size_t{100}, testo.size() / 2, testo.size() - 1}) {
+  for (const std::size_t prima :
+       {std::size_t{0}, std::size_t{2}, std::size_t{100}, testo.size() / 2, testo.size() - 1}) {
     for (const unsigned fili : {1U, 4U}) {
       SCOPED_TRACE(testing::Message() << prima << " byte prima, " << fili << " fili");
       const prova::FileTemporaneo f(testo.substr(0, prima));

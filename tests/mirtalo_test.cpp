@@ -364,8 +364,8 @@ TEST(ContaMosseValide, OltreLaDimensioneDichiarata) {
     for (const std::uint64_t dichiarata : {std::uint64_t{0}, std::uint64_t{1}, vera / 3, vera - 1, vera, vera + 100}) {
       for (const std::size_t parte : {5, 64, 1000}) {
         for (const unsigned fili : {1U, 3U, 16U}) {
-          SCOPED_TRACE(testing::Message() << "dichiarata " << dichiarata << ", parte " << parte << ", " << fili
-                                          << " fili");
+          SCOPED_TRACE(testing::Message()
+                       << "dichiarata " << dichiarata << ", parte " << parte << ", " << fili << " fili");
           const std::size_t blocco = parte == 64 ? 3 : 4096;
           LettoreBlocchi in(nome, blocco, dichiarata);
           Mossa M{};

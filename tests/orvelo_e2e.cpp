@@ -122,7 +122,8 @@ const Caso CASI[] = {
     // "%d" reads, 7,5 would give the point (3, 7) and a length of 15.232.
     Difetto("virgola nell'ultima coordinata", "2\n0 0\n3 7,5\n",
             "Coordinata non intera al punto 2 del file punti.txt!\n"),
-    Difetto("decimale nell'ultima coordinata", "2\n0 0\n3 1.5", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+    Difetto("decimale nell'ultima coordinata", "2\n0 0\n3 1.5",
+            "Coordinata non intera al punto 2 del file punti.txt!\n"),
     Difetto("esponente nell'ultima coordinata", "2\n0 0\n3 1e9\n",
             "Coordinata non intera al punto 2 del file punti.txt!\n"),
     // Not point 3, where ".5" would stand after taking 1.

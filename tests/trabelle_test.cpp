@@ -185,8 +185,8 @@ TEST(CaricaVettoreInteri, OltreLaDimensioneDichiarata) {
          {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5}, vera / 3, vera / 2, vera - 1, vera, vera + 100}) {
       for (const std::size_t parte : {std::size_t{7}, std::size_t{64}, PARTE}) {
         for (const unsigned fili : {1U, 3U, 16U}) {
-          SCOPED_TRACE(testing::Message() << "dichiarata " << dichiarata << ", parte " << parte << ", " << fili
-                                          << " fili");
+          SCOPED_TRACE(testing::Message()
+                       << "dichiarata " << dichiarata << ", parte " << parte << ", " << fili << " fili");
           ASSERT_EQ(Esito(f.nome(), parte == 64 ? 3 : LettoreBlocchi::BLOCCO, fili, parte, dichiarata), atteso);
         }
       }
@@ -200,7 +200,8 @@ TEST(CaricaVettoreInteri, FileCheCresce) {
   std::string testo;
   for (int i = 0; i < 2000; ++i) testo += std::to_string(i - 1000) + " ";
   const oracolo::Interi letti = oracolo::LeggiInteri(testo);
-  for (const std::size_t prima : {std::size_t{0}, std::size_t{3}, std::size_t{100}, testo.size() / 2, testo.size() - 1}) {
+  for (const std::size_t prima :
+       {std::size_t{0}, std::size_t{3}, std::size_t{100}, testo.size() / 2, testo.size() - 1}) {
     for (const unsigned fili : {1U, 4U}) {
       SCOPED_TRACE(testing::Message() << prima << " byte prima, " << fili << " fili");
       const prova::FileTemporaneo f(testo.substr(0, prima));

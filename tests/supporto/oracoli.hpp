@@ -47,8 +47,7 @@ inline Interi LeggiInteri(std::string_view testo, Numero numeri = Numero::Prefis
     errno = 0;
     const long long v = std::strtoll(inizio, &fine, 10);
     // A NUL inside the text glues as any other byte that is not whitespace.
-    const bool incollato =
-        fine != copia.c_str() + copia.size() && std::isspace(static_cast<unsigned char>(*fine)) == 0;
+    const bool incollato = fine != copia.c_str() + copia.size() && std::isspace(static_cast<unsigned char>(*fine)) == 0;
     if (fine == inizio || (numeri == Numero::Token && incollato)) {
       letti.fine = Conversione::NonIntero;
       return letti;
