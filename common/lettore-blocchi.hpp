@@ -144,7 +144,7 @@ class LettoreBlocchi {
       if (n < 0 && errno == EINTR) continue;
       // Short of the bytes its size announced: the file has shrunk.
       if (n != static_cast<ssize_t>(fine - inizio)) return da;
-      for (std::size_t k = static_cast<std::size_t>(n); k > 0; --k) {
+      for (auto k = static_cast<std::size_t>(n); k > 0; --k) {
         if (Spazio(static_cast<unsigned char>(pezzo[k - 1]))) return inizio + k - 1;
       }
       fine = inizio;
