@@ -69,8 +69,8 @@ struct Parte {
 // before byte `limite`: the last of them may run on past it, to the end of
 // its digits. Stops early, without a result, once `inutile` says that no
 // later part is needed.
-template <class Inutile>
-Parte LeggiParte(const LettoreBlocchi& file, Numero numeri, std::uint64_t da, std::uint64_t limite, std::uint64_t fine,
+template <Numero numeri, class Inutile>
+Parte LeggiParte(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t limite, std::uint64_t fine,
                  std::span<char> blocco, std::span<std::int32_t> valori, const Inutile& inutile) {
   LettoreBlocchi in(file, da, fine, blocco);
   Parte r;
@@ -87,7 +87,7 @@ Parte LeggiParte(const LettoreBlocchi& file, Numero numeri, std::uint64_t da, st
     }
     if (in.Posizione() >= limite) return r;
     std::int32_t v = 0;
-    const Conversione c = numeri == Numero::Token ? LeggiTokenIntero(in, v) : LeggiIntero(in, v);
+    const Conversione c = LeggiIntero<numeri>(in, v);
     if (in.Errore()) {
       r.errore = true;
       return r;
@@ -137,8 +137,8 @@ inline constexpr std::size_t PARTE = std::size_t{1} << 20;
 // conversion that ends the reading or the values asked for are complete: the
 // first such conversion in file order ends the reading, and the reading
 // stops there.
-template <class Deponi>
-EsitoInParti ConversioniInParti(const LettoreBlocchi& file, Numero numeri, std::uint64_t inizio, std::uint64_t fine,
+template <Numero numeri, class Deponi>
+EsitoInParti ConversioniInParti(const LettoreBlocchi& file, std::uint64_t inizio, std::uint64_t fine,
                                 std::size_t quanti, unsigned fili, std::size_t blocco, std::size_t parte,
                                 std::string_view nome, const Deponi& deponi) {
   parte = std::max<std::size_t>(parte, 1);
@@ -185,7 +185,7 @@ EsitoInParti ConversioniInParti(const LettoreBlocchi& file, Numero numeri, std::
         try {
           const std::optional<std::uint64_t> primo =
               t == 0 ? da : parti::Inizio(file, da, limite, l.buffer.blocco(), r.errore);
-          if (primo) r = parti::LeggiParte(file, numeri, *primo, limite, fine, l.buffer.blocco(), l.valori, inutile);
+          if (primo) r = parti::LeggiParte<numeri>(file, *primo, limite, fine, l.buffer.blocco(), l.valori, inutile);
         } catch (...) {
           r.errore = true;
         }

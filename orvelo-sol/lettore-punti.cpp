@@ -28,7 +28,7 @@ Failure CoordinataMancante(const std::string& nome, std::int32_t Num, std::size_
 // Coordinate j (numbered as for CoordinataMancante) read in sequence.
 std::int32_t LeggiCoordinata(LettoreBlocchi& in, std::int32_t Num, std::size_t j) {
   std::int32_t v = 0;
-  const Conversione c = LeggiTokenIntero(in, v);
+  const Conversione c = LeggiIntero<Numero::Token>(in, v);
   if (c == Conversione::Valore) [[likely]]
     return v;
   throw CoordinataMancante(in.nome(), Num, j, c);
@@ -75,10 +75,10 @@ void CoordinateInParti(LettoreBlocchi& in, std::int32_t Num, std::uint64_t inizi
     if (punti != nullptr) (c % 2 == 0 ? punti->x : punti->y)[c / 2 + 1] = v;
   };
   const EsitoInParti esito =
-      ConversioniInParti(in, Numero::Token, inizio, taglio, coordinate, fili, blocco, parte, "*px",
-                         [&deponi](std::size_t primo, std::span<const std::int32_t> valori) {
-                           for (std::size_t i = 0; i < valori.size(); ++i) deponi(primo + i, valori[i]);
-                         });
+      ConversioniInParti<Numero::Token>(in, inizio, taglio, coordinate, fili, blocco, parte, "*px",
+                                        [&deponi](std::size_t primo, std::span<const std::int32_t> valori) {
+                                          for (std::size_t i = 0; i < valori.size(); ++i) deponi(primo + i, valori[i]);
+                                        });
   if (esito.errore) throw messaggi::Lettura(in.nome());
   if (esito.fine == Conversione::Valore) return;
   if (esito.fine != Conversione::Fine) throw CoordinataMancante(in.nome(), Num, esito.valori, esito.fine);

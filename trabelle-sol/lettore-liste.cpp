@@ -47,10 +47,11 @@ vint CaricaVettoreInteri(LettoreBlocchi& in, unsigned fili, std::size_t blocco, 
   const std::uint64_t taglio = in.UltimoSpazio(inizio, inizio + *rimanenti);
   vint V = Alloca("V", [&] { return vint::DaScrivere(static_cast<std::size_t>((taglio - inizio) / 2 + 1)); });
   const EsitoInParti esito =
-      ConversioniInParti(in, Numero::Prefisso, inizio, taglio, std::numeric_limits<std::size_t>::max(), fili, blocco,
-                         parte, "V", [&V](std::size_t primo, std::span<const std::int32_t> valori) {
-                           for (std::size_t i = 0; i < valori.size(); ++i) V[primo + i + 1] = valori[i];
-                         });
+      ConversioniInParti<Numero::Prefisso>(in, inizio, taglio, std::numeric_limits<std::size_t>::max(), fili, blocco,
+                                           parte, "V", [&V](std::size_t primo, std::span<const std::int32_t> valori) {
+                                             for (std::size_t i = 0; i < valori.size(); ++i)
+                                               V[primo + i + 1] = valori[i];
+                                           });
   if (esito.errore) throw messaggi::Lettura(in.nome());
   if (esito.fine == Conversione::FuoriIntervallo) throw messaggi::ValoreFuoriIntervallo(in.nome());
   V.Accorcia(esito.valori);
