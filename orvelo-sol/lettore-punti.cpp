@@ -114,11 +114,13 @@ Punti CaricaPunti(LettoreBlocchi& in, unsigned fili, std::size_t blocco, std::si
   // Every number after the count takes at least two bytes (a blank or a
   // sign, and a digit), so a pair takes four. For a count that the file's
   // size can hold, the vectors take their final size at once, before any
-  // thread runs. For one it cannot, the file is read first only to find
-  // what one pass would meet: a bad coordinate or the end, as nearly always,
-  // or, from a file that holds more than its size says, the N-th pair, and
-  // then it is read again in one pass as a pipe is.
+  // thread runs. For one it cannot, a file that says it is small is read as
+  // a pipe is (the files of /proc say 0 bytes), and a larger one is read
+  // first only to find what one pass would meet: a bad coordinate or the
+  // end, as nearly always, or, from a file that holds more than its size
+  // says, the N-th pair, and then it is read again in one pass as a pipe is.
   if (*rimanenti / 4 < n) {
+    if (*rimanenti <= parte) return CoordinateInSequenza(in, Num);
     CoordinateInParti(in, Num, inizio, fine, fili, blocco, parte, nullptr);
     in.Riprendi(inizio);
     return CoordinateInSequenza(in, Num);
