@@ -235,19 +235,27 @@ int ControllaMossa(const Mossa& M) {
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, unsigned fili, std::size_t blocco,
                               std::size_t parte, Scansione scansione) {
   LettoreBlocchi in(NomeFile, blocco);
+  return ContaMosseValide(M, in, fili, blocco, parte, scansione);
+}
+
+std::int64_t ContaMosseValide(Mossa& M, LettoreBlocchi& in, unsigned fili, std::size_t blocco, std::size_t parte,
+                              Scansione scansione) {
   const bool vettoriale = scansione == Scansione::Vettoriale && Avx2Disponibile();
   const auto dimensione = in.Rimanenti();
   parte = std::max<std::size_t>(parte, 1);
+  Conteggio conteggio(M);
   if (!dimensione || *dimensione <= parte) {
-    Conteggio conteggio(M);
     while (in.Ricarica()) conteggio.Blocco(in.p, in.e, vettoriale);
     return conteggio.MosseValide();
   }
   // A regular file in parts, each counted on its own: a move belongs to the
-  // part it starts in. Every thread's buffer is made before any of them
-  // starts, and a read error in any part is the file's.
-  const auto quante = static_cast<std::size_t>((*dimensione + parte - 1) / parte);
-  const std::size_t contatori = std::min<std::size_t>(std::max(1U, fili), quante);
+  // part it starts in. The parts end at a blank before where the file's size
+  // says it ends; from there on, it is read in sequence to its real end.
+  // Every thread's buffer is made before any of them starts, and a read
+  // error in any part is the file's.
+  const std::uint64_t taglio = in.UltimoSpazio(0, *dimensione);
+  const auto quante = static_cast<std::size_t>((taglio + parte - 1) / parte);
+  const std::size_t contatori = std::min<std::size_t>(std::max(1U, fili), std::max<std::size_t>(quante, 1));
   std::vector<Contatore> risorse = Alloca("il buffer di lettura", [&] { return std::vector<Contatore>(contatori); });
   for (Contatore& c : risorse) c.buffer = BufferLettura(std::min(blocco, parte));
   std::atomic<std::size_t> quale{0}, prossima{0};
@@ -255,8 +263,8 @@ std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, unsigned fi
     Contatore& c = risorse[quale.fetch_add(1)];
     for (std::size_t t; !c.errore && (t = prossima.fetch_add(1)) < quante;) {
       try {
-        ContaParte(in, t * std::uint64_t{parte}, std::min<std::uint64_t>((t + 1) * std::uint64_t{parte}, *dimensione),
-                   *dimensione, vettoriale, c);
+        ContaParte(in, t * std::uint64_t{parte}, std::min<std::uint64_t>((t + 1) * std::uint64_t{parte}, taglio),
+                   taglio, vettoriale, c);
       } catch (...) {
         c.errore = true;
       }
@@ -264,10 +272,12 @@ std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, unsigned fi
   });
   std::int64_t MosseValide = 0;
   for (const Contatore& c : risorse) {
-    if (c.errore) throw messaggi::Lettura(NomeFile);
+    if (c.errore) throw messaggi::Lettura(in.nome());
     MosseValide += c.MosseValide;
   }
-  return MosseValide;
+  in.Riprendi(taglio);
+  while (in.Ricarica()) conteggio.Blocco(in.p, in.e, vettoriale);
+  return MosseValide + conteggio.MosseValide();
 }
 
 // The frame gives the routine no thread count: it is taken here, once, from

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "cornice.hpp"
+#include "lettore-blocchi.hpp"
 
 namespace mirtalo {
+
+using namespace comune;
 
 // A column letter as a number: (c - 'A') + 1 in signed 8-bit character
 // arithmetic, so that A is 1, H is 8, a lowercase a is 33 and a byte from 128
@@ -41,6 +44,11 @@ inline constexpr std::size_t BLOCCO_MOSSE = std::size_t{128} << 10;
 // is judged by its first five characters whatever its length, and a shorter
 // token is not a move.
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, unsigned fili, std::size_t blocco,
+                              std::size_t parte = PARTE_MOSSE, Scansione scansione = Scansione::Vettoriale);
+
+// The same from a file already open, `in`, read from its start. A regular
+// file is read beyond what its size says, in sequence.
+std::int64_t ContaMosseValide(Mossa& M, LettoreBlocchi& in, unsigned fili, std::size_t blocco,
                               std::size_t parte = PARTE_MOSSE, Scansione scansione = Scansione::Vettoriale);
 
 }  // namespace mirtalo

@@ -71,7 +71,7 @@ struct Parte {
 // before byte `limite`: the last of them may run on past it, to the end of
 // its digits. Stops early, without a result, once `inutile` says that no
 // later part is needed.
-template <class Inutile>
+template <Numero numeri, class Inutile>
 Parte LeggiParte(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t limite, std::uint64_t fine,
                  std::span<char> blocco, std::span<std::int32_t> valori, const Inutile& inutile) {
   LettoreBlocchi in(file, da, fine, blocco);
@@ -89,7 +89,7 @@ Parte LeggiParte(const LettoreBlocchi& file, std::uint64_t da, std::uint64_t lim
     }
     if (in.Posizione() >= limite) return r;
     std::int32_t v = 0;
-    const Conversione c = LeggiIntero(in, v);
+    const Conversione c = LeggiIntero<numeri>(in, v);
     if (in.Errore()) {
       r.errore = true;
       return r;
@@ -120,9 +120,9 @@ inline constexpr std::size_t BLOCCO_MASSIMO = std::size_t{256} << 10;
 // The size of the parts that a large regular file is read in.
 inline constexpr std::size_t PARTE = std::size_t{1} << 20;
 
-// The conversions of the bytes [inizio, fine) of a regular file, up to
-// `quanti` values or the first conversion that is not a value, in parts of
-// `parte` bytes on up to `fili` threads. deponi(primo, valori) lays down the
+// The conversions of the bytes [inizio, fine) of a regular file, numbers as
+// `numeri` says, up to `quanti` values or the first conversion that is not a
+// value, in parts of `parte` bytes on up to `fili` threads. deponi(primo, valori) lays down the
 // values of each part, `primo` being the number of the first of them from 0;
 // calls for different parts may run at once, on different threads, and each
 // is done before the reading returns. The threads' scratch is allocated
@@ -139,7 +139,7 @@ inline constexpr std::size_t PARTE = std::size_t{1} << 20;
 // conversion that ends the reading or the values asked for are complete: the
 // first such conversion in file order ends the reading, and the reading
 // stops there.
-template <class Deponi>
+template <Numero numeri, class Deponi>
 EsitoInParti ConversioniInParti(const LettoreBlocchi& file, std::uint64_t inizio, std::uint64_t fine,
                                 std::size_t quanti, unsigned fili, std::size_t blocco, std::size_t parte,
                                 std::string_view nome, const Deponi& deponi) {
@@ -187,7 +187,7 @@ EsitoInParti ConversioniInParti(const LettoreBlocchi& file, std::uint64_t inizio
         try {
           const std::optional<std::uint64_t> primo =
               t == 0 ? da : parti::Inizio(file, da, limite, l.buffer.blocco(), r.errore);
-          if (primo) r = parti::LeggiParte(file, *primo, limite, fine, l.buffer.blocco(), l.valori, inutile);
+          if (primo) r = parti::LeggiParte<numeri>(file, *primo, limite, fine, l.buffer.blocco(), l.valori, inutile);
         } catch (...) {
           r.errore = true;
         }

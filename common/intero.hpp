@@ -14,9 +14,16 @@ namespace comune {
 
 enum class Conversione { Valore, Fine, NonIntero, FuoriIntervallo };
 
+// What a number is in a file: the longest start of a token that converts,
+// the next conversion starting where it stops, as with "%d" (the lists); or
+// a whole token, so that a number glued to anything else is no integer (the
+// points).
+enum class Numero { Prefisso, Token };
+
 // One decimal integer conversion in general: a number at a block's edge,
-// or of any number of digits.
-[[gnu::noinline]] inline Conversione LeggiInteroLento(LettoreBlocchi& in, std::int32_t& valore) {
+// of any number of digits, or glued to what follows it.
+template <Numero numeri>
+[[gnu::noinline]] Conversione LeggiInteroLento(LettoreBlocchi& in, std::int32_t& valore) {
   for (;;) {
     while (in.p != in.e && Spazio(static_cast<unsigned char>(*in.p))) ++in.p;
     if (in.p != in.e) break;
@@ -45,6 +52,10 @@ enum class Conversione { Valore, Fine, NonIntero, FuoriIntervallo };
     }
     in.p = p;
     if (p != e || !in.Ricarica()) break;
+  }
+  // The byte after the digits is looked at, never consumed.
+  if (numeri == Numero::Token && in.p != in.e && !Spazio(static_cast<unsigned char>(*in.p))) {
+    return Conversione::NonIntero;
   }
   if (fuori || v > limite - (negativo ? 0 : 1)) return Conversione::FuoriIntervallo;
   valore = negativo ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v)) : static_cast<std::int32_t>(v);
@@ -84,10 +95,13 @@ inline Cifre CifreIniziali(std::uint64_t otto) {
 // decimal digits. Fine when only whitespace is left, NonIntero when the next
 // character cannot begin an integer (nothing after it is consumed), and
 // FuoriIntervallo for digits outside the 32-bit range, which are consumed.
+// With Numero::Token, digits that a byte other than whitespace follows (7,5
+// 1.5  1e9  12abc) make no integer: NonIntero, whatever their value.
 //
 // The common case is inline: a number of at most ten digits that ends inside
 // the block, read without looking for the block's end at every byte, its
 // first eight digits at once where words are little-endian.
+template <Numero numeri = Numero::Prefisso>
 [[gnu::always_inline]] inline Conversione LeggiIntero(LettoreBlocchi& in, std::int32_t& valore) {
   const char* p = in.p;
   const char* const e = in.e;
@@ -113,7 +127,9 @@ inline Cifre CifreIniziali(std::uint64_t otto) {
         v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
       }
     }
-    if (q != cifre && !Cifra(static_cast<unsigned char>(*q))) {
+    // A token glued to what follows takes the general path, which says so.
+    const auto dopo = static_cast<unsigned char>(*q);
+    if (q != cifre && (numeri == Numero::Token ? Spazio(dopo) : !Cifra(dopo))) {
       in.p = q;
       if (v > (std::uint64_t{1} << 31) - (negativo ? 0 : 1)) return Conversione::FuoriIntervallo;
       valore = negativo ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v)) : static_cast<std::int32_t>(v);
@@ -123,7 +139,7 @@ inline Cifre CifreIniziali(std::uint64_t otto) {
   // No digit, eleven digits or more, or too near the block's end: the general
   // path starts again after the whitespace.
   in.p = p;
-  return LeggiInteroLento(in, valore);
+  return LeggiInteroLento<numeri>(in, valore);
 }
 
 }  // namespace comune

@@ -1,9 +1,12 @@
 // Input files read in blocks of a fixed size, the way every reader of the set
 // takes its file in: any file the name opens, a pipe as well as a regular
-// file, with read errors reported and never taken for the end.
+// file, with read errors reported and never taken for the end. A file ends
+// where a read finds nothing more, never where its size says: files of /proc
+// and /sys report 0 bytes and hold some, and a file may grow while it is read.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -56,11 +59,16 @@ class LettoreBlocchi {
  public:
   static constexpr std::size_t BLOCCO_FILE = std::size_t{1} << 20;
 
-  explicit LettoreBlocchi(std::string nome, std::size_t blocco = BLOCCO_FILE)
+  // `dichiarata`, when given, stands for the size that a regular file
+  // reports: a test's way to a file whose bytes outrun its size.
+  explicit LettoreBlocchi(std::string nome, std::size_t blocco = BLOCCO_FILE,
+                          std::optional<std::uint64_t> dichiarata = std::nullopt)
       : nome_(std::move(nome)), fd_(::open(nome_.c_str(), O_RDONLY | O_CLOEXEC)), proprio_(true) {
     if (fd_ < 0) throw messaggi::Apertura(nome_);
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) dimensione_ = static_cast<std::uint64_t>(st.st_size);
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+      dimensione_ = dichiarata.value_or(static_cast<std::uint64_t>(st.st_size));
+    }
     try {
       buffer_ = BufferLettura(blocco);
     } catch (...) {
@@ -110,7 +118,9 @@ class LettoreBlocchi {
   // Whether a reader of a range met a read error.
   [[nodiscard]] bool Errore() const { return errore_; }
 
-  // For a regular file, the bytes not yet consumed from p on.
+  // For a regular file, the bytes not yet consumed from p on, as far as its
+  // size tells: a hint for the parts and the memory, never where the file
+  // ends.
   [[nodiscard]] std::optional<std::uint64_t> Rimanenti() const {
     if (!dimensione_) return std::nullopt;
     return *dimensione_ > Posizione() ? *dimensione_ - Posizione() : 0;
@@ -120,6 +130,43 @@ class LettoreBlocchi {
   [[nodiscard]] std::uint64_t Posizione() const { return letti_ - static_cast<std::uint64_t>(e - p); }
 
   [[nodiscard]] const std::string& nome() const { return nome_; }
+
+  // For a regular file: the last byte at or after `da` and before `a` that
+  // is whitespace, looked for back from `a` over at most FINESTRA bytes, or
+  // `da` when there is none. The bytes before it can be read in parts as a
+  // file that ends there, and the rest from it on as a pipe's: no token
+  // spans it, and what precedes it decides nothing after it. A read error
+  // here gives `da`, and leaves the error to the reading from there.
+  static constexpr std::size_t FINESTRA = std::size_t{64} << 10;
+  [[nodiscard]] std::uint64_t UltimoSpazio(std::uint64_t da, std::uint64_t a) const {
+    std::array<char, 4096> pezzo{};
+    for (std::uint64_t fine = a; fine > da && a - fine < FINESTRA;) {
+      const std::uint64_t inizio = fine - std::min<std::uint64_t>(pezzo.size(), fine - da);
+      const ssize_t n = ::pread(fd_, pezzo.data(), static_cast<std::size_t>(fine - inizio), static_cast<off_t>(inizio));
+      if (n < 0 && errno == EINTR) continue;
+      // Short of the bytes its size announced: the file has shrunk.
+      if (n != static_cast<ssize_t>(fine - inizio)) return da;
+      for (auto k = static_cast<std::size_t>(n); k > 0; --k) {
+        if (Spazio(static_cast<unsigned char>(pezzo[k - 1]))) return inizio + k - 1;
+      }
+      fine = inizio;
+    }
+    return da;
+  }
+
+  // Goes on from byte `da` of a regular file, read in sequence to its end as
+  // a pipe is: within the current block without a read, elsewhere after a
+  // seek.
+  void Riprendi(std::uint64_t da) {
+    const std::uint64_t inizio = letti_ - static_cast<std::uint64_t>(e - blocco_.data());
+    if (da >= inizio && da <= letti_) {
+      p = e - (letti_ - da);
+      return;
+    }
+    if (::lseek(fd_, static_cast<off_t>(da), SEEK_SET) < 0) throw messaggi::Lettura(nome_);
+    letti_ = da;
+    p = e = blocco_.data();
+  }
 
   const char* p = nullptr;
   const char* e = nullptr;

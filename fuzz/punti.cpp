@@ -29,25 +29,27 @@ struct Atteso {
 };
 
 // The same for a regular file and a pipe: one pass's outcome.
+// The count is a "%d" conversion, each coordinate a whole token.
 Atteso Previsto(const std::string& nome, std::string_view testo) {
-  const oracolo::Interi letti = oracolo::LeggiInteri(testo);
-  if (letti.valori.empty()) {
+  const oracolo::Interi conteggio = oracolo::LeggiInteri(testo);
+  if (conteggio.valori.empty()) {
     return {{},
-            letti.fine == Conversione::FuoriIntervallo ? orvelo::messaggi::ConteggioFuoriIntervallo(nome)
-                                                       : orvelo::messaggi::ConteggioMancante(nome)};
+            conteggio.fine == Conversione::FuoriIntervallo ? orvelo::messaggi::ConteggioFuoriIntervallo(nome)
+                                                           : orvelo::messaggi::ConteggioMancante(nome)};
   }
-  const std::int32_t Num = letti.valori[0];
+  const std::int32_t Num = conteggio.valori[0];
   if (Num < 1) return {{}, orvelo::messaggi::ConteggioMinoreDiUno(nome)};
   const auto n = static_cast<std::size_t>(Num);
-  if (letti.valori.size() - 1 >= 2 * n) {
+  const oracolo::Interi letti = oracolo::LeggiInteri(testo, Numero::Token, conteggio.dopo[0]);
+  if (letti.valori.size() >= 2 * n) {
     Atteso a;
     for (std::size_t k = 1; k <= n; ++k) {
-      a.punti.x.push_back(letti.valori[2 * k - 1]);
-      a.punti.y.push_back(letti.valori[2 * k]);
+      a.punti.x.push_back(letti.valori[2 * k - 2]);
+      a.punti.y.push_back(letti.valori[2 * k - 1]);
     }
     return a;
   }
-  const auto punto = static_cast<std::int64_t>((letti.valori.size() - 1) / 2 + 1);
+  const auto punto = static_cast<std::int64_t>(letti.valori.size() / 2 + 1);
   switch (letti.fine) {
     case Conversione::Fine:
     case Conversione::Valore:

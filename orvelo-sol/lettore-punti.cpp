@@ -32,10 +32,19 @@ Failure CoordinataMancante(const std::string& nome, std::int32_t Num, std::size_
 // Coordinate j (numbered as for CoordinataMancante) read in sequence.
 std::int32_t LeggiCoordinata(LettoreBlocchi& in, std::int32_t Num, std::size_t j) {
   std::int32_t v = 0;
-  const Conversione c = LeggiIntero(in, v);
+  const Conversione c = LeggiIntero<Numero::Token>(in, v);
   if (c == Conversione::Valore) [[likely]]
     return v;
   throw CoordinataMancante(in.nome(), Num, j, c);
+}
+
+// The coordinates from number j on, read in sequence to the N-th pair's
+// last: deponi(c, v) takes coordinate c.
+template <class Deponi>
+void CoordinateSeguenti(LettoreBlocchi& in, std::int32_t Num, std::size_t j, const Deponi& deponi) {
+  for (const std::size_t coordinate = 2 * static_cast<std::size_t>(Num); j < coordinate; ++j) {
+    deponi(j, LeggiCoordinata(in, Num, j));
+  }
 }
 
 // From a pipe the size is unknown: the vectors grow with the pairs that
@@ -47,37 +56,49 @@ Punti CoordinateInSequenza(LettoreBlocchi& in, std::int32_t Num) {
   const std::size_t riserva = std::min<std::size_t>(n, std::size_t{1} << 16);
   Alloca("*px", [&] { punti.x.reserve(riserva); });
   Alloca("*pyfs", [&] { punti.y.reserve(riserva); });
-  for (std::size_t k = 1; k <= n; ++k) {
-    const std::int32_t cx = LeggiCoordinata(in, Num, 2 * k - 2);
-    const std::int32_t cy = LeggiCoordinata(in, Num, 2 * k - 1);
-    Alloca("*px", [&] { punti.x.push_back(cx); });
-    Alloca("*pyfs", [&] { punti.y.push_back(cy); });
-  }
+  CoordinateSeguenti(in, Num, 0, [&](std::size_t c, std::int32_t v) {
+    if (c % 2 == 0) {
+      Alloca("*px", [&] { punti.x.push_back(v); });
+    } else {
+      Alloca("*pyfs", [&] { punti.y.push_back(v); });
+    }
+  });
   return punti;
 }
 
-// The coordinates of a regular file from byte `inizio` to byte `fine`, in
-// parts on up to `fili` threads, into `punti` when it holds vectors for
-// them: the failure that the reading's end calls for, if any.
-void CoordinateInParti(const LettoreBlocchi& file, std::int32_t Num, std::uint64_t inizio, std::uint64_t fine,
-                       unsigned fili, std::size_t blocco, std::size_t parte, Punti* punti) {
+// The coordinates of a regular file from byte `inizio` on, into `punti`
+// when it holds vectors for them: in parts on up to `fili` threads as far
+// as a cut before byte `fine`, where its size says it ends, and in sequence
+// from the cut on, as far as the file goes. The failure that the reading's
+// end calls for, if any: it returns once the N-th pair is read.
+void CoordinateInParti(LettoreBlocchi& in, std::int32_t Num, std::uint64_t inizio, std::uint64_t fine, unsigned fili,
+                       std::size_t blocco, std::size_t parte, Punti* punti) {
   const std::size_t coordinate = 2 * static_cast<std::size_t>(Num);
-  const EsitoInParti esito = ConversioniInParti(file, inizio, fine, coordinate, fili, blocco, parte, "*px",
-                                                [punti](std::size_t primo, std::span<const std::int32_t> valori) {
-                                                  if (punti == nullptr) return;
-                                                  for (std::size_t i = 0; i < valori.size(); ++i) {
-                                                    const std::size_t c = primo + i;
-                                                    (c % 2 == 0 ? punti->x : punti->y)[c / 2 + 1] = valori[i];
-                                                  }
-                                                });
-  if (esito.errore) throw comune::messaggi::Lettura(file.nome());
-  if (esito.fine != Conversione::Valore) throw CoordinataMancante(file.nome(), Num, esito.valori, esito.fine);
+  const std::uint64_t taglio = in.UltimoSpazio(inizio, fine);
+  const auto deponi = [punti](std::size_t c, std::int32_t v) {
+    if (punti != nullptr) (c % 2 == 0 ? punti->x : punti->y)[c / 2 + 1] = v;
+  };
+  const EsitoInParti esito =
+      ConversioniInParti<Numero::Token>(in, inizio, taglio, coordinate, fili, blocco, parte, "*px",
+                                        [&deponi](std::size_t primo, std::span<const std::int32_t> valori) {
+                                          for (std::size_t i = 0; i < valori.size(); ++i) deponi(primo + i, valori[i]);
+                                        });
+  if (esito.errore) throw comune::messaggi::Lettura(in.nome());
+  if (esito.fine == Conversione::Valore) return;
+  if (esito.fine != Conversione::Fine) throw CoordinataMancante(in.nome(), Num, esito.valori, esito.fine);
+  in.Riprendi(taglio);
+  CoordinateSeguenti(in, Num, esito.valori, deponi);
 }
 
 }  // namespace
 
 Punti CaricaPunti(const std::string& NomeFile, unsigned fili, std::size_t blocco, std::size_t parte) {
   LettoreBlocchi in(NomeFile, blocco);
+  return CaricaPunti(in, fili, blocco, parte);
+}
+
+Punti CaricaPunti(LettoreBlocchi& in, unsigned fili, std::size_t blocco, std::size_t parte) {
+  const std::string& NomeFile = in.nome();
   std::int32_t Num = 0;
   switch (LeggiIntero(in, Num)) {
     case Conversione::Valore:
@@ -95,14 +116,18 @@ Punti CaricaPunti(const std::string& NomeFile, unsigned fili, std::size_t blocco
   const auto n = static_cast<std::size_t>(Num);
   const std::uint64_t inizio = in.Posizione(), fine = inizio + *rimanenti;
   // Every number after the count takes at least two bytes (a blank or a
-  // sign, and a digit), so a pair takes four. For a count that the file can
-  // hold, the vectors take their final size at once, before any thread
-  // runs; for one it cannot, nothing is allocated for it, and the file is
-  // read only to find what one pass would meet first: a bad coordinate, or
-  // the end.
+  // sign, and a digit), so a pair takes four. For a count that the file's
+  // size can hold, the vectors take their final size at once, before any
+  // thread runs. For one it cannot, a file that says it is small is read as
+  // a pipe is (the files of /proc say 0 bytes), and a larger one is read
+  // first only to find what one pass would meet: a bad coordinate or the
+  // end, as nearly always, or, from a file that holds more than its size
+  // says, the N-th pair, and then it is read again in one pass as a pipe is.
   if (*rimanenti / 4 < n) {
+    if (*rimanenti <= parte) return CoordinateInSequenza(in, Num);
     CoordinateInParti(in, Num, inizio, fine, fili, blocco, parte, nullptr);
-    throw messaggi::PuntiMancanti(NomeFile, Num);
+    in.Riprendi(inizio);
+    return CoordinateInSequenza(in, Num);
   }
   Punti punti;
   try {

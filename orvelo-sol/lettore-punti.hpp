@@ -1,5 +1,6 @@
 // The point file's reader: a count N, then N pairs of 32-bit coordinates,
-// separated by any whitespace; whatever follows the N-th pair is not read.
+// separated by any whitespace; whatever follows the N-th pair's last token
+// is not read.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +20,13 @@ using namespace comune;
 // The points of the named file, or the failure that the file's first fault
 // calls for. `blocco` is the size of the reads. A regular file longer than
 // `parte` bytes after the count is read in parts of about that size on up to
-// `fili` threads, with the same outcome as one pass.
+// `fili` threads, with the same outcome as one pass; its bytes beyond what
+// its size says are read too, in sequence. A coordinate is a whole token.
 Punti CaricaPunti(const std::string& NomeFile, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO_FILE,
+                  std::size_t parte = PARTE);
+
+// The same from a file already open, `in`, read from its start.
+Punti CaricaPunti(LettoreBlocchi& in, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO_FILE,
                   std::size_t parte = PARTE);
 
 namespace messaggi {

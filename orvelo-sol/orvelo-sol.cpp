@@ -10,7 +10,7 @@ namespace orvelo {
 using namespace comune;
 
 std::string Istruzioni(std::string_view comando) {
-  return std::string(comando) + " nomefile\nnomefile: file contenente le coordinate\n";
+  return NomeVisibile(comando) + " nomefile\nnomefile: file contenente le coordinate\n";
 }
 
 std::string InterpretaLineaComando(std::span<const char* const> argv, std::string_view programma) {

@@ -12,7 +12,8 @@ namespace orvelo {
 // invoked, or `programma` when argv holds not even an invocation name.
 std::string InterpretaLineaComando(std::span<const char* const> argv, std::string_view programma = "orvelo-sol");
 
-// The usage text for the invocation name `comando`.
+// The usage text for the invocation name `comando`, shown as file names
+// are, its control characters escaped.
 std::string Istruzioni(std::string_view comando);
 
 // The report of a tour of length `Dist`, with three decimals and a point as

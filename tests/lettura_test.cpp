@@ -16,6 +16,7 @@ namespace {
 using namespace comune;
 
 // Every conversion up to the one that stops the list, and where each ends.
+template <Numero numeri>
 oracolo::Interi Leggi(const std::string& testo, std::size_t blocco) {
   const prova::FileTemporaneo f(testo);
   LettoreBlocchi in(f.nome(), blocco);
@@ -23,7 +24,7 @@ oracolo::Interi Leggi(const std::string& testo, std::size_t blocco) {
   std::uint64_t consumati = 0;
   for (;;) {
     std::int32_t v = 0;
-    const Conversione c = LeggiIntero(in, v);
+    const Conversione c = LeggiIntero<numeri>(in, v);
     if (c != Conversione::Valore) {
       letti.fine = c;
       return letti;
@@ -34,15 +35,23 @@ oracolo::Interi Leggi(const std::string& testo, std::size_t blocco) {
   }
 }
 
-void Confronta(const std::string& testo) {
-  const oracolo::Interi atteso = oracolo::LeggiInteri(testo);
+// Numbers as "%d" reads them, and as whole tokens, which a number glued to
+// anything but whitespace (9x, 7+8, 12 followed by NUL) is not.
+template <Numero numeri>
+void ConfrontaCome(const std::string& testo) {
+  const oracolo::Interi atteso = oracolo::LeggiInteri(testo, numeri);
   for (const std::size_t blocco : {1, 2, 3, 5, 11, 12, 13, 17, 64, 4096}) {
     SCOPED_TRACE(blocco);
-    const oracolo::Interi letti = Leggi(testo, blocco);
+    const oracolo::Interi letti = Leggi<numeri>(testo, blocco);
     ASSERT_EQ(letti.valori, atteso.valori);
     ASSERT_EQ(letti.dopo, atteso.dopo);
     ASSERT_EQ(letti.fine, atteso.fine);
   }
+}
+
+void Confronta(const std::string& testo) {
+  ConfrontaCome<Numero::Prefisso>(testo);
+  ConfrontaCome<Numero::Token>(testo);
 }
 
 // Each row catches a fault of one path: the short path (at most ten digits
@@ -80,6 +89,12 @@ TEST(LeggiIntero, CasiNoti) {
       "- 5",
       "5 -",
       "7+8-9",
+      // Glued after the short path's ten digits and within them, at the end.
+      "0 1234567890x 7",
+      "0 12,5 7",
+      "0 1.5",
+      "0 99999999999e0 7",
+      "0 1e9",
       "  \t\n\v\f\r  ",
       "",
       "12 \x80 13",
@@ -113,6 +128,8 @@ TEST(LeggiIntero, UgualeAlleConversioniDellaLibreriaC) {
         testo += static_cast<char>('0' + std::uniform_int_distribution<int>(c == 0 && d < 80 ? 1 : 0, 9)(gen));
     }
     if (dado(gen) < 30) testo += "x 1 2";
+    // A glued character, for the whole-token reading.
+    if (dado(gen) < 30) testo += ",5 3";
     Confronta(testo);
   }
 }

@@ -179,10 +179,12 @@ TEST_P(Manuale, DiagnosticheComeIlProgramma) {
     SCOPED_TRACE(riga->nome);
     if (atteso->status == 0) continue;
     // The page writes the usage text with the program's own name, and says
-    // that it begins with the name the program was invoked by.
+    // that it begins with the name the program was invoked by: the first
+    // word of the usage text's first line.
     std::string err = atteso->err;
-    if (riga->inv.comando && err.find(*riga->inv.comando) != std::string::npos) {
-      err.replace(err.find(*riga->inv.comando), riga->inv.comando->size(), p.nome);
+    if (const std::size_t a = err.find('\n'); riga->inv.comando && err.starts_with("Linea di comando errata!\n")) {
+      const std::size_t b = err.find(' ', a + 1);
+      if (b != std::string::npos) err.replace(a + 1, b - a - 1, p.nome);
     }
     NellaPagina(pg, err, atteso->status, provocati);
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <string_view>
@@ -355,6 +356,44 @@ TEST(ContaMosseValide, APartiComeInUnPasso) {
       }
     }
   });
+}
+
+// A regular file whose size says less than it holds (nothing, as the files
+// of /proc say, or a part, as a file that grew after its size was taken) or
+// more (one that shrank) is counted to its real end: in parts as far as its
+// size goes, in sequence after that.
+TEST(ContaMosseValide, OltreLaDimensioneDichiarata) {
+  SuFileACaso(20, [](const std::string& nome, std::int64_t attese, bool /*grande*/) {
+    const std::uint64_t vera = std::filesystem::file_size(nome);
+    for (const std::uint64_t dichiarata : {std::uint64_t{0}, std::uint64_t{1}, vera / 3, vera - 1, vera, vera + 100}) {
+      for (const std::size_t parte : {5, 64, 1000}) {
+        for (const unsigned fili : {1U, 3U, 16U}) {
+          SCOPED_TRACE(testing::Message()
+                       << "dichiarata " << dichiarata << ", parte " << parte << ", " << fili << " fili");
+          const std::size_t blocco = parte == 64 ? 3 : 4096;
+          LettoreBlocchi in(nome, blocco, dichiarata);
+          Mossa M{};
+          ASSERT_EQ(ContaMosseValide(M, in, fili, blocco, parte, SCANSIONI[fili % 2]), attese);
+        }
+      }
+    }
+  });
+}
+
+// A file that grows between the moment it is opened, when its size is
+// taken, and its reading: what it holds when read is what counts.
+TEST(ContaMosseValide, FileCheCresce) {
+  for (std::uint32_t seme = 1; seme <= 10; ++seme) {
+    SCOPED_TRACE(seme);
+    std::mt19937 gen(seme);
+    const std::string testo = FileACaso(gen, seme % 2 == 0 ? 300000 : 3000);
+    const std::size_t prima = std::uniform_int_distribution<std::size_t>(0, testo.size())(gen);
+    const prova::FileTemporaneo f(testo.substr(0, prima));
+    LettoreBlocchi in(f.nome(), 4096);
+    f.Aggiungi(testo.substr(prima));
+    Mossa M{};
+    EXPECT_EQ(ContaMosseValide(M, in, 4, 4096, 1000), oracolo::ContaMosseValide(testo));
+  }
 }
 
 TEST(ContaMosseValide, FileCheNonSiPuoLeggere) {

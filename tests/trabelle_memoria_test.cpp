@@ -17,7 +17,10 @@ using namespace trabelle;
 // In one part, and in parts of 8 bytes on four threads.
 TEST(TrabelleMemoria, CaricaVettoreInteri) {
   const prova::FileTemporaneo f("4 9 16 25 36 49 64 81 100 121 144 169 196 225 256 289 x 1");
-  for (const auto& [fili, parte] : {std::pair<unsigned, std::size_t>{1, PARTE}, {4, 8}}) {
+  // No structured binding: clang 14 does not let a lambda capture one.
+  for (const auto& caso : {std::pair<unsigned, std::size_t>{1, PARTE}, {4, 8}}) {
+    const unsigned fili = caso.first;
+    const std::size_t parte = caso.second;
     SCOPED_TRACE(fili);
     vint V;
     const auto esito = prova::OgniAllocazioneFallita([&] { V = CaricaVettoreInteri(f.nome(), fili, 3, parte); });

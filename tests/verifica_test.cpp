@@ -210,6 +210,13 @@ TEST(LeggiRichiesta, Rifiuti) {
       {{"verifica-mirtalo"}, "Linea di comando errata!\n" + ISTRUZIONI},
       {{"verifica-mirtalo", "sol"}, "Linea di comando errata!\n" + ISTRUZIONI},
       {{"verifica-mirtalo", "sol", "es", "100", "x"}, "Linea di comando errata!\n" + ISTRUZIONI},
+      // The invocation name is shown with its control characters escaped.
+      {{"\x1b[31mv"},
+       "Linea di comando errata!\n"
+       "Uso: \\033[31mv soluzione esercizio [limite]\n"
+       "  soluzione  il programma mirtalo-sol, che dà il conteggio atteso di ogni caso\n"
+       "  esercizio  il programma mirtalo da verificare\n"
+       "  limite     i millisecondi concessi all'esercizio per ogni caso (10000 se manca)\n"},
       {{"verifica-mirtalo", "sol", "es", "0"}, "Limite di tempo non valido: 0 (" + limite},
       {{"verifica-mirtalo", "sol", "es", "3600001"}, "Limite di tempo non valido: 3600001 (" + limite},
       {{"verifica-mirtalo", "sol", "es", "-5"}, "Limite di tempo non valido: -5 (" + limite},

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "conversioni-in-parti.hpp"
 #include "intero.hpp"
@@ -13,9 +14,9 @@ using namespace comune;
 
 namespace {
 
-// From a pipe the size is unknown: the vector grows with the values.
-vint ListaInSequenza(LettoreBlocchi& in, const std::string& NomeFile) {
-  vint V = Alloca("V", [] { return vint(); });
+// From a pipe the size is unknown: the vector grows with the values, after
+// those that V already holds.
+vint ListaInSequenza(LettoreBlocchi& in, vint V) {
   for (;;) {
     std::int32_t valore = 0;
     switch (LeggiIntero(in, valore)) {
@@ -23,7 +24,7 @@ vint ListaInSequenza(LettoreBlocchi& in, const std::string& NomeFile) {
         Alloca("V", [&] { V.push_back(valore); });
         continue;
       case Conversione::FuoriIntervallo:
-        throw messaggi::ValoreFuoriIntervallo(NomeFile);
+        throw messaggi::ValoreFuoriIntervallo(in.nome());
       case Conversione::Fine:
       case Conversione::NonIntero:
         return V;
@@ -35,23 +36,32 @@ vint ListaInSequenza(LettoreBlocchi& in, const std::string& NomeFile) {
 
 vint CaricaVettoreInteri(const std::string& NomeFile, unsigned fili, std::size_t blocco, std::size_t parte) {
   LettoreBlocchi in(NomeFile, blocco);
+  return CaricaVettoreInteri(in, fili, blocco, parte);
+}
+
+vint CaricaVettoreInteri(LettoreBlocchi& in, unsigned fili, std::size_t blocco, std::size_t parte) {
   const auto rimanenti = in.Rimanenti();
-  if (!rimanenti) return ListaInSequenza(in, NomeFile);
+  if (!rimanenti) return ListaInSequenza(in, Alloca("V", [] { return vint(); }));
   // A value takes at least a digit, and the next one starts after a blank
   // or a sign: a regular file holds at most one value in two bytes, and the
   // vector takes that size at once, before any thread runs. Only the values
-  // written reach memory.
-  const std::uint64_t inizio = in.Posizione(), fine = inizio + *rimanenti;
-  vint V = Alloca("V", [&] { return vint::DaScrivere(static_cast<std::size_t>(*rimanenti / 2 + 1)); });
+  // written reach memory. The parts end at a cut before where the size says
+  // the file ends; from there on it is read in sequence, to its real end.
+  const std::uint64_t inizio = in.Posizione();
+  const std::uint64_t taglio = in.UltimoSpazio(inizio, inizio + *rimanenti);
+  vint V = Alloca("V", [&] { return vint::DaScrivere(static_cast<std::size_t>((taglio - inizio) / 2 + 1)); });
   const EsitoInParti esito =
-      ConversioniInParti(in, inizio, fine, std::numeric_limits<std::size_t>::max(), fili, blocco, parte, "V",
-                         [&V](std::size_t primo, std::span<const std::int32_t> valori) {
-                           for (std::size_t i = 0; i < valori.size(); ++i) V[primo + i + 1] = valori[i];
-                         });
-  if (esito.errore) throw comune::messaggi::Lettura(NomeFile);
-  if (esito.fine == Conversione::FuoriIntervallo) throw messaggi::ValoreFuoriIntervallo(NomeFile);
+      ConversioniInParti<Numero::Prefisso>(in, inizio, taglio, std::numeric_limits<std::size_t>::max(), fili, blocco,
+                                           parte, "V", [&V](std::size_t primo, std::span<const std::int32_t> valori) {
+                                             for (std::size_t i = 0; i < valori.size(); ++i)
+                                               V[primo + i + 1] = valori[i];
+                                           });
+  if (esito.errore) throw comune::messaggi::Lettura(in.nome());
+  if (esito.fine == Conversione::FuoriIntervallo) throw messaggi::ValoreFuoriIntervallo(in.nome());
   V.Accorcia(esito.valori);
-  return V;
+  if (esito.fine != Conversione::Fine) return V;
+  in.Riprendi(taglio);
+  return ListaInSequenza(in, std::move(V));
 }
 
 }  // namespace trabelle

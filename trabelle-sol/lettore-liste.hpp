@@ -17,8 +17,13 @@ using namespace comune;
 
 // The list in the named file, the same from a pipe, read once front to back,
 // as from a regular file, read in parts of `parte` bytes on up to `fili`
-// threads. `blocco` is the size of the reads.
+// threads and in sequence beyond what its size says. `blocco` is the size of
+// the reads.
 vint CaricaVettoreInteri(const std::string& NomeFile, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO_FILE,
+                         std::size_t parte = PARTE);
+
+// The same from a file already open, `in`, read from its start.
+vint CaricaVettoreInteri(LettoreBlocchi& in, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO_FILE,
                          std::size_t parte = PARTE);
 
 namespace messaggi {

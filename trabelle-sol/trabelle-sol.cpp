@@ -7,7 +7,7 @@ namespace trabelle {
 using namespace comune;
 
 std::string Istruzioni(std::string_view comando) {
-  return std::string(comando) +
+  return NomeVisibile(comando) +
          " nomefile1 nomefile2\n"
          "nomefile1: file contenente la prima   lista di interi\n"
          "nomefile2: file contenente la seconda lista di interi\n";

@@ -17,7 +17,8 @@ struct NomiFile {
 // message and the usage text.
 NomiFile InterpretaLineaComando(std::span<const char* const> argv);
 
-// The usage text for the invocation name `comando`.
+// The usage text for the invocation name `comando`, shown as file names
+// are, its control characters escaped.
 std::string Istruzioni(std::string_view comando);
 
 }  // namespace trabelle

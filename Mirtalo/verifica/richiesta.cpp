@@ -14,7 +14,7 @@ using namespace comune;
 namespace {
 
 std::string Istruzioni(std::string_view nome) {
-  return "Uso: " + std::string(nome) +
+  return "Uso: " + NomeVisibile(nome) +
          " soluzione esercizio [limite]\n"
          "  soluzione  il programma mirtalo-sol, che dà il conteggio atteso di ogni caso\n"
          "  esercizio  il programma mirtalo da verificare\n"

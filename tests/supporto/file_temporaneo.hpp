@@ -25,6 +25,8 @@ class FileTemporaneo {
   FileTemporaneo& operator=(const FileTemporaneo&) = delete;
   ~FileTemporaneo() { std::filesystem::remove(nome_); }
   [[nodiscard]] const std::string& nome() const { return nome_; }
+  // Makes the file grow: `altro` after what it holds.
+  void Aggiungi(const std::string& altro) const { std::ofstream(nome_, std::ios::binary | std::ios::app) << altro; }
 
  private:
   std::string nome_;

@@ -19,6 +19,7 @@
 namespace oracolo {
 
 using comune::Conversione;
+using comune::Numero;
 using comune::vint;
 
 // Repeated "%d" conversions as the C library makes them: skip whitespace,
@@ -26,18 +27,19 @@ using comune::vint;
 // first conversion that gives none, and why that one gave none: Fine when
 // only whitespace was left, NonIntero when nothing could be converted,
 // FuoriIntervallo for a number outside 32 bits. dopo[k] is the position just
-// past value k.
+// past value k. From position `da` on; with Numero::Token, a number that a
+// byte other than whitespace follows is NonIntero, whatever its digits.
 struct Interi {
   std::vector<std::int32_t> valori;
   std::vector<std::size_t> dopo;
   Conversione fine = Conversione::Fine;
 };
 
-inline Interi LeggiInteri(std::string_view testo) {
+inline Interi LeggiInteri(std::string_view testo, Numero numeri = Numero::Prefisso, std::size_t da = 0) {
   // strtoll stops at a NUL as at any other character that is not a digit.
   const std::string copia(testo);
   Interi letti;
-  std::size_t pos = 0;
+  std::size_t pos = da;
   for (;;) {
     while (pos < copia.size() && std::isspace(static_cast<unsigned char>(copia[pos])) != 0) ++pos;
     if (pos == copia.size()) {
@@ -48,7 +50,9 @@ inline Interi LeggiInteri(std::string_view testo) {
     char* fine = nullptr;
     errno = 0;
     const long long v = std::strtoll(inizio, &fine, 10);
-    if (fine == inizio) {
+    // A NUL inside the text glues as any other byte that is not whitespace.
+    const bool incollato = fine != copia.c_str() + copia.size() && std::isspace(static_cast<unsigned char>(*fine)) == 0;
+    if (fine == inizio || (numeri == Numero::Token && incollato)) {
       letti.fine = Conversione::NonIntero;
       return letti;
     }

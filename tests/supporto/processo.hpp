@@ -24,7 +24,8 @@ struct Invocazione {
   // of its own once the program opens it.
   std::vector<std::pair<std::string, std::string>> fifo;
   std::optional<std::uint64_t> memoria;  // a limit on the address space, in bytes
-  // argv[0], when the program is invoked by another name than its own.
+  // argv[0], in place of the program's own name: the usage text shows it,
+  // and /proc/self/cmdline holds it.
   std::optional<std::string> comando;
 };
 

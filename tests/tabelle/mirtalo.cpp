@@ -77,6 +77,12 @@ Tabella Costruisci() {
        "",
        true},
 
+      // A file of /proc reports 0 bytes and holds its process's argv: it is
+      // read to its end. The NUL after argv[0] starts a token of its own.
+      {"file di /proc",
+       {.argomenti = {"/proc/self/cmdline"}, .comando = "A1-H8 C1-A3 A1-A1 "},
+       {"\n\n Le mosse valide sono: 2"},
+       ZERO},
       Vie(Mosse("tre mosse su una riga", "A1-H8 A1-A1 C1-A3", "\n\n Le mosse valide sono: 2")),
       Mosse("tre mosse su tre righe", "A1-H8\nA1-A1\nC1-A3\n", "\n\n Le mosse valide sono: 2"),
       Vie(Mosse("file vuoto", "", "\n\n Le mosse valide sono: 0")),

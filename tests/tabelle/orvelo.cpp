@@ -102,6 +102,21 @@ Tabella Costruisci() {
       Errore("nome con a capo e DEL", {.argomenti = {"a\nb\x7f"}}, "Errore nell'apertura del file a\\012b\\177!\n", 2),
       Errore("nome con lettere accentate", {.argomenti = {"caff\xc3\xa8"}},
              "Errore nell'apertura del file caff\xc3\xa8!\n", 2),
+      // The invocation name in the usage text is shown as a file name is.
+      {"invocato con sequenza di escape",
+       {.comando = "\x1b[31mX"},
+       {"", "Linea di comando errata!\n\\033[31mX nomefile\nnomefile: file contenente le coordinate\n", 1},
+       Atteso{"", "Linea di comando errata!\n\\033[31mX nomefile\nnomefile: file contenente le coordinate\n", 1}},
+      // A file of /proc reports 0 bytes and holds its process's argv: it is
+      // read to its end, as a pipe is, not taken for empty.
+      Successo("file di /proc", {.argomenti = {"/proc/self/cmdline"}, .comando = "2 0 0 3 4 "},
+               "Distanza percorsa: 10.000\n"),
+      // The 4 is glued to the NUL byte that ends argv[0].
+      Errore("file di /proc con coordinata incollata", {.argomenti = {"/proc/self/cmdline"}, .comando = "2 0 0 3 4"},
+             "Coordinata non intera al punto 2 del file /proc/self/cmdline!\n", 4),
+      // The NUL after argv[0] is no coordinate, and point 3 is the one named.
+      Errore("file di /proc con un punto in meno", {.argomenti = {"/proc/self/cmdline"}, .comando = "3 0 0 3 4 "},
+             "Coordinata non intera al punto 3 del file /proc/self/cmdline!\n", 4),
       Errore("nome con tabulazione", {.argomenti = {"p\tq"}, .file = {{"p\tq", "x"}}},
              "Il file p\\011q non inizia con il numero dei punti!\n", 4),
 
@@ -159,6 +174,26 @@ Tabella Costruisci() {
       Vie(Difetto("conteggio enorme e coordinata fuori intervallo", "1000000000\n0 0\n1 99999999999\n",
                   "Coordinata fuori dall'intervallo a 32 bit al punto 2 del file punti.txt!\n")),
       Difetto("coordinata decimale", "2\n0 0\n1.5 2\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+      // A coordinate is a whole token: one glued to anything but whitespace
+      // is no integer, and the point that holds it is the one named. Read as
+      // "%d" reads, 7,5 would give the point (3, 7) and a length of 15.232.
+      Difetto("virgola nell'ultima coordinata", "2\n0 0\n3 7,5\n",
+              "Coordinata non intera al punto 2 del file punti.txt!\n"),
+      Difetto("decimale nell'ultima coordinata", "2\n0 0\n3 1.5",
+              "Coordinata non intera al punto 2 del file punti.txt!\n"),
+      Difetto("esponente nell'ultima coordinata", "2\n0 0\n3 1e9\n",
+              "Coordinata non intera al punto 2 del file punti.txt!\n"),
+      // Not point 3, where ".5" would stand after taking 1; in a part of its
+      // own or in one pass.
+      Vie(Difetto("decimale in mezzo", "3\n0 0\n1 1.5\n2 2\n",
+                  "Coordinata non intera al punto 2 del file punti.txt!\n")),
+      Difetto("lettere dopo le cifre", "2\n0 0\n12abc 4\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+      Difetto("segno dopo le cifre", "2\n0 0\n3-4\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
+      // Glued is no integer, whatever its digits.
+      Difetto("fuori intervallo e incollata", "2\n0 0\n3 99999999999x\n",
+              "Coordinata non intera al punto 2 del file punti.txt!\n"),
+      // The byte after the N-th pair's last token is looked at, nothing after it.
+      Risultato("spazio dopo l'ultima coordinata", "2\n0 0\n3 4 1.5x", "Distanza percorsa: 10.000\n"),
       Difetto("coordinata non numerica", "2\n0 0\n3 x\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
       Difetto("segno senza cifre", "2\n0 0\n- 4\n", "Coordinata non intera al punto 2 del file punti.txt!\n"),
       Difetto("coordinata fuori intervallo", "2\n0 0\n3 2147483648\n",
@@ -170,6 +205,14 @@ Tabella Costruisci() {
               "Coordinata non intera al punto 300000 del file punti.txt!\n"),
       Vie(Difetto("molti punti e un difetto in mezzo", Retta(200000, 150000, "x"),
                   "Coordinata non intera al punto 150000 del file punti.txt!\n")),
+      // A coordinate glued to anything but whitespace is no integer, in the
+      // middle or at the very end, read in parts or in one pass.
+      Vie(Difetto("molti punti e una virgola in mezzo", Retta(200000, 150000, "7,5"),
+                  "Coordinata non intera al punto 150000 del file punti.txt!\n")),
+      Vie(Difetto("molti punti e un esponente in fondo", Retta(200000, 200000, "1e9"),
+                  "Coordinata non intera al punto 200000 del file punti.txt!\n")),
+      Vie(Risultato("ultima coordinata alla fine del file", Retta(200000).substr(0, Retta(200000).size() - 1),
+                    "Distanza percorsa: 399998.000\n")),
       Vie(Difetto("cifre senza fine", Retta(200000, 3, Ripeti("9", std::size_t{2} << 20)),
                   "Coordinata fuori dall'intervallo a 32 bit al punto 3 del file punti.txt!\n")),
 

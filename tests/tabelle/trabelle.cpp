@@ -66,6 +66,21 @@ Tabella Costruisci() {
                "nomefile1: file contenente la prima   lista di interi\n"
                "nomefile2: file contenente la seconda lista di interi\n",
                1),
+      // The invocation name in the usage text is shown as a file name is.
+      Fallisce("invocato con sequenza di escape", {.comando = "\x1b[31mX"},
+               "Linea di comando errata!\n"
+               "\\033[31mX nomefile1 nomefile2\n"
+               "nomefile1: file contenente la prima   lista di interi\n"
+               "nomefile2: file contenente la seconda lista di interi\n",
+               1),
+      // A file of /proc reports 0 bytes and holds its process's argv: it is
+      // read to its end, as a pipe is, not taken for an empty list. Its list
+      // ends at the NUL after argv[0].
+      Risultato("file di /proc",
+                {.argomenti = {"/proc/self/cmdline", "q"}, .file = {{"q", "9 4 16"}}, .comando = "2 3 "},
+                "(2,4) (3,9) "),
+      Risultato("due volte lo stesso file di /proc",
+                {.argomenti = {"/proc/self/cmdline", "/proc/self/cmdline"}, .comando = "1 0 "}, "(1,1) (0,0) "),
       // The first file is the one named even when the second is missing too.
       Fallisce("entrambi inesistenti", {.argomenti = {"manca1", "manca2"}}, "Errore nell'apertura del file manca1!\n",
                2),
@@ -95,6 +110,11 @@ Tabella Costruisci() {
       // The list ends at the x: reading on would add 16 and its pair with 256.
       Risultato("lettera isolata", "4 9 x 16", "16 81 256", "(4,16) (9,81) "),
       Risultato("lettera dentro un numero", "4 9x 16", "16 81 256", "(4,16) (9,81) "),
+      // A list ends at its first item that is not an integer: 7,5 gives 7 and
+      // ends it, and so does 1.5; nothing after them is read.
+      Risultato("virgola", "2 7,5 3", "4 49 25 9", "(2,4) (7,49) "),
+      Risultato("decimale", "2 1.5 3", "1 4 9 25", "(2,4) (1,1) "),
+      Risultato("virgola nella seconda lista", "2 7", "4,9 49", "(2,4) "),
       Risultato("fine nella seconda lista", "2 4", "4 x 16", "(2,4) "),
       // Decimal only: 010 is ten, not eight, and 0x10 is 0 and then the end.
       Risultato("segno piu e zeri iniziali", "+5 010", "25 64 100", "(5,25) (10,100) "),
@@ -160,6 +180,7 @@ Tabella Costruisci() {
       // from the others: the same pairs, the same end of the list.
       Vie("liste valide", "2 3 4", "(2,4) (3,9) (4,16) "),
       Vie("lista che finisce in un token", "3 4x 2", "(3,9) (4,16) "),
+      Vie("lista che finisce in una virgola", "3 7,5 2", "(3,9) "),
       Vie("valore fuori intervallo nel primo file", "1 2147483648", "",
           "Valore fuori dall'intervallo a 32 bit nel file F.txt!\n", 4),
       Vie("token lunghissimo", MEGA_ZERI + "2 1", "(2,4) (1,1) "),
