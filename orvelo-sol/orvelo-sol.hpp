@@ -13,7 +13,7 @@ namespace orvelo {
 std::string InterpretaLineaComando(std::span<const char* const> argv, std::string_view programma = "orvelo-sol");
 
 // The usage text for the invocation name `comando`.
-std::string Istruzioni(std::string_view comando);
+std::string TestoUso(std::string_view comando);
 
 // The report of a tour of length `Dist`, with three decimals and a point as
 // the decimal separator: DistanzaPercorsa and a line break.

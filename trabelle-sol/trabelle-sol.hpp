@@ -18,6 +18,6 @@ struct NomiFile {
 NomiFile InterpretaLineaComando(std::span<const char* const> argv);
 
 // The usage text for the invocation name `comando`.
-std::string Istruzioni(std::string_view comando);
+std::string TestoUso(std::string_view comando);
 
 }  // namespace trabelle
