@@ -9,14 +9,14 @@ namespace orvelo {
 
 using namespace comune;
 
-std::string Istruzioni(std::string_view comando) {
+std::string TestoUso(std::string_view comando) {
   return NomeVisibile(comando) + " nomefile\nnomefile: file contenente le coordinate\n";
 }
 
 std::string InterpretaLineaComando(std::span<const char* const> argv, std::string_view programma) {
   if (argv.size() != 2) {
     const std::string_view comando = argv.empty() ? programma : argv[0];
-    throw Failure(EXIT_COMMANDLINE, std::string(comune::messaggi::LINEA_COMANDO) + Istruzioni(comando));
+    throw Failure(EXIT_COMMANDLINE, std::string(comune::messaggi::LINEA_COMANDO) + TestoUso(comando));
   }
   return CopiaNome(argv[1], EXIT_COMMANDLINE);
 }

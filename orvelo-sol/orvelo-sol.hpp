@@ -14,7 +14,7 @@ std::string InterpretaLineaComando(std::span<const char* const> argv, std::strin
 
 // The usage text for the invocation name `comando`, shown as file names
 // are, its control characters escaped.
-std::string Istruzioni(std::string_view comando);
+std::string TestoUso(std::string_view comando);
 
 // The report of a tour of length `Dist`, with three decimals and a point as
 // the decimal separator: DistanzaPercorsa and a line break.

@@ -19,6 +19,6 @@ NomiFile InterpretaLineaComando(std::span<const char* const> argv);
 
 // The usage text for the invocation name `comando`, shown as file names
 // are, its control characters escaped.
-std::string Istruzioni(std::string_view comando);
+std::string TestoUso(std::string_view comando);
 
 }  // namespace trabelle
