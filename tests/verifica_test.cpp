@@ -207,7 +207,7 @@ TEST(RigaRidotta, ParoleConteggiEFile) {
     bool interrotta;
     std::string riga;
   } righe[] = {
-      {"\xC0" "1-\xC1" "2\n", false,
+      {"\3001-\3012\n", false,
        "  ridotto a 1 parola, \"\\xC01-\\xC12\": atteso 1, ottenuto 0; file: \"\\xC01-\\xC12\\n\"\n"},
       // The word without the whitespace around it.
       {"\r A1\0H8\t\n"s, false,
@@ -317,8 +317,8 @@ TEST(Riduci, NessunPezzoSuperfluo) {
 }
 
 TEST(Riduci, SoloSpazi) {
-  const verifica::Riduzione r =
-      verifica::Riduci("\n\r\n", [](std::string_view t) { return t.find('\n') != std::string_view::npos; }, MAI);
+  const verifica::Riduzione r = verifica::Riduci(
+      "\n\r\n", [](std::string_view t) { return t.find('\n') != std::string_view::npos; }, MAI);
   EXPECT_EQ(r.testo, "\n\r\n");
 }
 

@@ -98,12 +98,13 @@ std::vector<Caso> CasiEsercizio() {
       // and counts.
       {"maiuscole-minuscole", "colonne minuscole, lette come numeri fuori dalla scacchiera: la a vale 33",
        "a1-b2\nh8-a1\nA1-b2\nd4-E5\nB2-A1\n"},
-      // Read as signed characters, 0xC0 is column -127 and row -111. Read
-      // from 0 to 255, each of the first three moves counts the other way.
+      // Read as signed characters, 0xC0 (octal 300) is column -128 and row
+      // -112. Read from 0 to 255, each of the first three moves counts the
+      // other way.
       {"byte-alti",
        "byte da 0x80 in su, letti come caratteri con segno: colonne e righe negative, come prima della A e "
        "dell'1",
-       "\xC0" "1-\xC1" "2\n\xC1" "2-\xC0" "1\nA\xC0-B\xC1\nA1-H8\xE9\n"},
+       "\3001-\3012\n\3012-\3001\nA\300-B\301\nA1-H8\351\n"},
       // A routine that ends its words at a NUL finds no move in the first
       // word and three in the second.
       {"byte-nul", "il byte NUL è un carattere come gli altri: dentro una parola e fra due mosse non separa",

@@ -52,9 +52,7 @@ Riduzione Riduci(std::string_view testo, const Disaccordo& disaccordo, std::chro
   std::size_t parti = 2;
   while (pezzi.size() >= 2 && !interrotta) {
     parti = std::min(parti, pezzi.size());
-    const auto confine = [&](std::size_t k) {
-      return static_cast<std::ptrdiff_t>(k * pezzi.size() / parti);
-    };
+    const auto confine = [&](std::size_t k) { return static_cast<std::ptrdiff_t>(k * pezzi.size() / parti); };
     bool ridotto = false;
     // A part on its own first, so that one word among many is found in as
     // many steps as there are halvings.

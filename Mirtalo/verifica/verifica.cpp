@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <string_view>
-#include <utility>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "esecuzione.hpp"
 #include "esiti.hpp"
