@@ -196,8 +196,8 @@ TEST(Giudica, IlConteggioSbagliato) {
 
 TEST(Riga, IlFileSoloPerUnCasoFallito) {
   const verifica::Caso caso{"una-mossa", "una sola mossa", "A1-H8\n"};
-  EXPECT_EQ(verifica::Riga(caso, {true, "superato"}), "una-mossa (una sola mossa): superato\n");
-  EXPECT_EQ(verifica::Riga(caso, {false, "atteso 1, ottenuto 0"}),
+  EXPECT_EQ(verifica::Riga(caso, {true, "superato", std::nullopt}), "una-mossa (una sola mossa): superato\n");
+  EXPECT_EQ(verifica::Riga(caso, {false, "atteso 1, ottenuto 0", 0}),
             "una-mossa (una sola mossa): atteso 1, ottenuto 0; file: \"A1-H8\\n\"\n");
 }
 
