@@ -103,7 +103,7 @@ Misure MisurePer(std::size_t punti) {
 void Puntini(Foglio& f, double lato) {
   std::string passo = "h";
   f.puntini.Scrivi(passo, lato);
-  f.s += "<g fill=\"none\" stroke=\"#222\" stroke-width=\"";
+  f.s += R"(<g fill="none" stroke="#222" stroke-width=")";
   f.puntini.Scrivi(f.s, lato);
   f.s += "\">\n";
   const std::size_t n = f.punti.x.size();
@@ -175,7 +175,7 @@ void Freccia(Foglio& f, std::uint32_t a, std::uint32_t b, double lato, const std
 // on the long jumps of a large one, where the colour alone is hardest to
 // follow.
 void Percorso(Foglio& f, std::span<const std::uint32_t> ordine, double linea) {
-  f.s += "<g fill=\"none\" stroke-width=\"";
+  f.s += R"(<g fill="none" stroke-width=")";
   f.puntini.Scrivi(f.s, linea);
   f.s += "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
   const std::size_t tratti = ordine.size() - 1;

@@ -1,6 +1,7 @@
 #include "riduzione.hpp"
 
 #include <algorithm>
+#include <numeric>
 #include <span>
 #include <vector>
 
@@ -26,10 +27,9 @@ std::vector<std::string_view> Pezzi(std::string_view testo) {
 }
 
 std::string Unisci(std::span<const std::string_view> pezzi) {
-  std::size_t lunghezza = 0;
-  for (const std::string_view p : pezzi) lunghezza += p.size();
   std::string testo;
-  testo.reserve(lunghezza);
+  testo.reserve(std::accumulate(pezzi.begin(), pezzi.end(), std::size_t{0},
+                                [](std::size_t n, std::string_view p) { return n + p.size(); }));
   for (const std::string_view p : pezzi) testo += p;
   return testo;
 }
