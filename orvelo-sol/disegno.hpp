@@ -1,8 +1,11 @@
-// The picture of a tour as an SVG 1.1 document: every point as a dot, the
-// tour as one polyline from point 1 through every point and back, the leg
-// back to point 1 dashed over it, point 1 ringed and labelled, and a text as
-// the document's title and as the caption below the drawing. The canvas and
-// the scale are those of scala.hpp.
+// The picture of a tour as an SVG 1.1 document: every point as a dot; the
+// tour from point 1 to the last point visited as runs of legs coloured from
+// its start to its end, with arrowheads that show its way; the leg back to
+// point 1 dashed over everything; point 1 ringed and labelled; a text as the
+// document's title and as the caption below the drawing, and beside it a
+// legend of the colours and of the leg back. The dots and the line are the
+// thinner the more points there are. The canvas and the scale are those of
+// scala.hpp.
 #pragma once
 
 #include <cstdint>

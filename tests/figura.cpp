@@ -82,18 +82,54 @@ std::vector<Posizione> Vertici(const std::string& punti) {
   return vertici;
 }
 
-// "Mx yh4Mx yh4...": each dot a segment 4 pixels long from its left edge.
-void Puntini(const std::string& d, std::vector<Posizione>& puntini) {
+// "Mx yhLMx yhL...": each dot a segment L pixels long from its left edge,
+// as wide as the group's stroke.
+void Puntini(const std::string& d, double lato, std::vector<Posizione>& puntini) {
   for (std::size_t i = 0; i < d.size();) {
     const std::size_t spazio = d.find(' ', i);
     const std::size_t h = d.find('h', i);
-    if (d[i] != 'M' || spazio == std::string::npos || h == std::string::npos || d.compare(h, 2, "h4") != 0) {
-      ADD_FAILURE() << "un puntino che non è M x yh4: " << d.substr(i, 30);
+    const std::size_t dopo = h == std::string::npos ? std::string::npos : d.find('M', h);
+    const std::size_t fine = dopo == std::string::npos ? d.size() : dopo;
+    if (d[i] != 'M' || spazio == std::string::npos || h == std::string::npos ||
+        Numero(d.substr(h + 1, fine - h - 1)) != lato) {
+      ADD_FAILURE() << "un puntino che non è M x yh" << lato << ": " << d.substr(i, 30);
       return;
     }
-    puntini.push_back({Numero(d.substr(i + 1, spazio - i - 1)) + 2, Numero(d.substr(spazio + 1, h - spazio - 1))});
-    i = h + 2;
+    puntini.push_back(
+        {Numero(d.substr(i + 1, spazio - i - 1)) + lato / 2, Numero(d.substr(spazio + 1, h - spazio - 1))});
+    i = fine;
   }
+}
+
+std::uint32_t Esadecimale(const std::string& colore) {
+  if (colore.size() != 7 || colore[0] != '#') {
+    ADD_FAILURE() << "non un colore #rrggbb: " << colore;
+    return 0;
+  }
+  return static_cast<std::uint32_t>(std::stoul(colore.substr(1), nullptr, 16));
+}
+
+// "Mx yLx yLx yZ": the tip, then the two corners of the base.
+Freccia LeggiFreccia(std::string_view elemento) {
+  Freccia f;
+  f.colore = Esadecimale(Attributo(elemento, "fill"));
+  const std::string d = Attributo(elemento, "d");
+  std::vector<Posizione> p;
+  for (std::size_t i = 0; i < d.size() && d[i] != 'Z';) {
+    const std::size_t spazio = d.find(' ', i);
+    const std::size_t fine = d.find_first_of("LZ", spazio);
+    if (spazio == std::string::npos || fine == std::string::npos) break;
+    p.push_back({Numero(d.substr(i + 1, spazio - i - 1)), Numero(d.substr(spazio + 1, fine - spazio - 1))});
+    i = fine;
+  }
+  if (p.size() != 3 || d.front() != 'M' || d.back() != 'Z') {
+    ADD_FAILURE() << "una freccia che non è M L L Z: " << d;
+    return f;
+  }
+  f.punta = p[0];
+  f.ala1 = p[1];
+  f.ala2 = p[2];
+  return f;
 }
 
 }  // namespace
@@ -107,17 +143,54 @@ Figura Leggi(const std::string& documento) {
   f.altezza = Numero(Attributo(svg, "height"));
   (void)Elemento(doc, "title", da);
   f.titolo = Contenuto(doc, da);
-  f.vertici = Vertici(Attributo(Elemento(doc, "polyline", da), "points"));
+  // The dots, the tour's runs of legs and its arrowheads, in three groups:
+  // the dots over the tour or under it.
+  for (int gruppo = 0; gruppo < 3; ++gruppo) {
+    const std::string_view g = Elemento(doc, "g", da);
+    const std::size_t fine_gruppo = doc.find("</g>", da);
+    if (g.find(" stroke=\"#222\"") != std::string_view::npos) {
+      f.lato_puntino = Numero(Attributo(g, "stroke-width"));
+      for (std::size_t p = doc.find("<path", da); p < fine_gruppo; p = doc.find("<path", p + 1)) {
+        std::size_t qui = p;
+        Puntini(Attributo(Elemento(doc, "path", qui), "d"), f.lato_puntino, f.puntini);
+      }
+    } else if (g.find(" stroke=\"none\"") != std::string_view::npos) {
+      for (std::size_t p = doc.find("<path", da); p < fine_gruppo; p = doc.find("<path", p + 1)) {
+        std::size_t qui = p;
+        f.frecce.push_back(LeggiFreccia(Elemento(doc, "path", qui)));
+      }
+    } else {
+      f.spessore = Numero(Attributo(g, "stroke-width"));
+      for (std::size_t p = doc.find("<polyline", da); p < fine_gruppo; p = doc.find("<polyline", p + 1)) {
+        std::size_t qui = p;
+        const std::string_view spezzata = Elemento(doc, "polyline", qui);
+        std::vector<Posizione> tratto = Vertici(Attributo(spezzata, "points"));
+        if (tratto.empty()) {
+          ADD_FAILURE() << "una spezzata vuota";
+          continue;
+        }
+        if (!f.vertici.empty()) {
+          // Each run starts where the one before ends.
+          EXPECT_EQ(tratto.front().x, f.vertici.back().x);
+          EXPECT_EQ(tratto.front().y, f.vertici.back().y);
+          tratto.erase(tratto.begin());
+        }
+        f.colori.insert(f.colori.end(), f.vertici.empty() ? tratto.size() - 1 : tratto.size(),
+                        Esadecimale(Attributo(spezzata, "stroke")));
+        f.vertici.insert(f.vertici.end(), tratto.begin(), tratto.end());
+      }
+    }
+    da = fine_gruppo;
+  }
+  const std::string_view fascia = Elemento(doc, "line", da);
   const std::string_view linea = Elemento(doc, "line", da);
   f.da = Coppia(linea, "x1", "y1");
   f.a = Coppia(linea, "x2", "y2");
-  (void)Elemento(doc, "g", da);
-  const std::size_t fine_gruppo = doc.find("</g>", da);
-  for (std::size_t p = doc.find("<path", da); p < fine_gruppo; p = doc.find("<path", p + 1)) {
-    std::size_t qui = p;
-    Puntini(Attributo(Elemento(doc, "path", qui), "d"), f.puntini);
-  }
-  da = fine_gruppo;
+  EXPECT_EQ(Attributo(linea, "stroke"), "#d22");
+  EXPECT_EQ(Attributo(fascia, "x1") + " " + Attributo(fascia, "y1") + " " + Attributo(fascia, "x2") + " " +
+                Attributo(fascia, "y2"),
+            Attributo(linea, "x1") + " " + Attributo(linea, "y1") + " " + Attributo(linea, "x2") + " " +
+                Attributo(linea, "y2"));
   const std::string_view cerchio = Elemento(doc, "circle", da);
   f.anello = Coppia(cerchio, "cx", "cy");
   f.raggio = Numero(Attributo(cerchio, "r"));

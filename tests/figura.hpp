@@ -15,13 +15,24 @@ struct Posizione {
   double x = 0, y = 0;
 };
 
+struct Freccia {
+  Posizione punta, ala1, ala2;
+  std::uint32_t colore = 0;  // 0xRRGGBB
+};
+
 struct Figura {
   double larghezza = 0, altezza = 0;  // the svg element's
   std::string titolo;
-  std::vector<Posizione> vertici;  // the polyline's, in order
-  Posizione da, a;                 // the dashed last leg
+  // The open tour's vertices, from point 1 to the last point visited: the
+  // polylines' in order, each joint once.
+  std::vector<Posizione> vertici;
+  std::vector<std::uint32_t> colori;  // each leg's stroke, 0xRRGGBB, in tour order
+  double spessore = 0;                // the tour's stroke width
+  std::vector<Freccia> frecce;
+  Posizione da, a;                 // the dashed leg back to point 1, drawn twice (a pale band under it)
   std::vector<Posizione> puntini;  // the centres of the dots, in document order
-  Posizione anello;                // the ring's centre
+  double lato_puntino = 0;
+  Posizione anello;  // the ring's centre
   double raggio = 0;
   Posizione etichetta;  // the label's anchor
   std::string testo_etichetta;

@@ -4,6 +4,9 @@
 // by rsvg-convert.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -220,15 +223,19 @@ TEST_P(Figure, IlPercorsoEIlResoconto) {
   EXPECT_EQ(f.titolo + "\n", sol.out);
   EXPECT_EQ(f.didascalia + "\n", sol.out);
   const figura::Scala scala = figura::ScalaPer(file.x, file.y);
-  std::vector<std::uint32_t> ordine = oracolo::Percorso(file.x, file.y);
-  ordine.push_back(1);
-  ASSERT_EQ(f.vertici.size(), file.x.size() + 1);
+  const std::vector<std::uint32_t> ordine = oracolo::Percorso(file.x, file.y);
+  ASSERT_EQ(f.vertici.size(), file.x.size());
   for (std::size_t i = 0; i < f.vertici.size(); ++i) {
     std::int64_t x = 0, y = 0;
     ASSERT_TRUE(scala.Da(f.vertici[i], x, y)) << "vertice " << i;
     EXPECT_EQ(x, file.x[ordine[i]]) << "vertice " << i;
     EXPECT_EQ(y, file.y[ordine[i]]) << "vertice " << i;
   }
+  // The leg back to point 1, from the last point visited.
+  EXPECT_EQ(f.da.x, f.vertici.back().x);
+  EXPECT_EQ(f.da.y, f.vertici.back().y);
+  EXPECT_EQ(f.a.x, f.vertici.front().x);
+  EXPECT_EQ(f.a.y, f.vertici.front().y);
   // A pipe gives the same picture.
   const prova::Esecuzione pipe =
       prova::Lancia(PROGRAMMA_ORVELO_DISEGNA, "orvelo-disegna", {.argomenti = {"/dev/stdin"}, .ingresso = file.testo});
@@ -253,8 +260,16 @@ TEST_P(Figure, XmlBenFormato) {
   EXPECT_EQ(e.err, "");
 }
 
+// The distance of `p` from the segment from `a` to `b`.
+double DistanzaDalTratto(figura::Posizione p, figura::Posizione a, figura::Posizione b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  const double t = l2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0);
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
 // A rendered picture of the file: at its size, on white, each dot dark
-// where its point is and the ring in its colour around point 1.
+// where its point is (the dots of up to a few thousand points lie over the
+// tour) and the ring in its colour around point 1.
 void VerificaPixel(const File& file, const figura::Immagine& img) {
   ASSERT_EQ(img.larghezza, 1000U);
   ASSERT_EQ(img.altezza, 1040U);
@@ -262,13 +277,88 @@ void VerificaPixel(const File& file, const figura::Immagine& img) {
   EXPECT_EQ(img.Colore(999, 1039), 0xffffffU);
   const figura::Scala scala = figura::ScalaPer(file.x, file.y);
   const figura::Posizione primo = scala.Su(file.x[1], file.y[1]);
+  const figura::Posizione ultimo =
+      scala.Su(file.x[oracolo::Percorso(file.x, file.y).back()], file.y[oracolo::Percorso(file.x, file.y).back()]);
   EXPECT_EQ(img.Colore(primo.x + 9, primo.y), 0xdd2222U) << "l'anello del punto 1";
   for (std::size_t k = 1; k <= file.x.size(); ++k) {
     const figura::Posizione p = scala.Su(file.x[k], file.y[k]);
-    // The ring and the label of point 1 are drawn over what lies near it.
-    if (std::abs(p.x - primo.x) < 30 && std::abs(p.y - primo.y) < 30 && k != 1) continue;
+    // The ring and the label of point 1, and the leg back to it on its pale
+    // band, are drawn over what lies near them.
+    if (std::abs(p.x - primo.x) < 30 && std::abs(p.y - primo.y) < 30) continue;
+    if (DistanzaDalTratto(p, ultimo, primo) < 5) continue;
     ASSERT_EQ(img.Colore(p.x, p.y), 0x222222U) << "il punto " << k;
   }
+}
+
+// How far a colour is from white, as a direction: a colour blended with the
+// white under it, as a thin line is, keeps it.
+std::array<double, 3> Tinta(std::uint32_t c) {
+  std::array<double, 3> t{255.0 - (c >> 16), 255.0 - ((c >> 8) & 0xff), 255.0 - (c & 0xff)};
+  const double norma = std::hypot(t[0], t[1], t[2]);
+  for (double& v : t) v = norma == 0 ? 0 : v / norma;
+  return t;
+}
+
+double Somiglianza(std::uint32_t a, std::uint32_t b) {
+  const auto ta = Tinta(a), tb = Tinta(b);
+  return ta[0] * tb[0] + ta[1] * tb[1] + ta[2] * tb[2];
+}
+
+// The legend's two ends, as rendered: the colour that it calls the start
+// and the one that it calls the end.
+struct Legenda {
+  std::uint32_t inizio = 0, fine = 0;
+};
+
+Legenda LeggiLegenda(const figura::Immagine& img) {
+  const Legenda l{img.Colore(96, 1020), img.Colore(240, 1020)};
+  EXPECT_LT(Somiglianza(l.inizio, l.fine), 0.95) << std::hex << l.inizio << " " << l.fine;
+  // The return leg's sample, in its red.
+  EXPECT_EQ(img.Colore(726, 1020), 0xdd2222U);
+  return l;
+}
+
+// The tour's first legs look like the legend's start and its last ones like
+// its end: the colour in the middle of each leg, where no other leg, dot or
+// mark lies over it, is nearer the end of the legend it should be.
+void VerificaDirezione(const File& file, const figura::Figura& f, const figura::Immagine& img) {
+  const Legenda legenda = LeggiLegenda(img);
+  const std::size_t tratti = f.vertici.size() - 1;
+  if (tratti < 2) return;
+  const std::size_t parte = std::max<std::size_t>(1, tratti / 10);
+  int giusti = 0, provati = 0;
+  for (std::size_t i = 0; i < tratti; ++i) {
+    const bool primo = i < parte, ultimo = i >= tratti - parte;
+    if (primo == ultimo) continue;
+    const figura::Posizione a = f.vertici[i], b = f.vertici[i + 1];
+    const figura::Posizione m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    if (std::hypot(b.x - a.x, b.y - a.y) < 8) continue;
+    const std::uint32_t c = img.Colore(m.x, m.y);
+    if (c == 0xffffffU || c == 0x222222U || c == 0xdd2222U) continue;
+    ++provati;
+    const double inizio = Somiglianza(c, legenda.inizio), fine = Somiglianza(c, legenda.fine);
+    giusti += (primo ? inizio > fine : fine > inizio) ? 1 : 0;
+  }
+  // Only tours of coincident points have no leg to look at.
+  if (tratti >= 8) {
+    ASSERT_GT(provati, 0) << file.nome;
+  }
+  // Legs cross: a few middles lie under a later leg.
+  EXPECT_GE(giusti, provati * 8 / 10) << giusti << " su " << provati;
+}
+
+// The leg back to point 1 over everything else: the middle of each dash
+// is its red, wherever it crosses other legs and dots, but near point 1,
+// whose ring and label lie over it.
+void VerificaRitorno(const figura::Figura& f, const figura::Immagine& img) {
+  const double dx = f.a.x - f.da.x, dy = f.a.y - f.da.y, lunghezza = std::hypot(dx, dy);
+  if (lunghezza < 60) return;
+  int rossi = 0, provati = 0;
+  for (double t = 4; t < lunghezza - 30; t += 14) {
+    ++provati;
+    rossi += img.Colore(f.da.x + dx * t / lunghezza, f.da.y + dy * t / lunghezza) == 0xdd2222U ? 1 : 0;
+  }
+  EXPECT_GE(rossi, provati * 95 / 100) << rossi << " su " << provati;
 }
 
 TEST_P(Figure, RsvgConvertLaDisegna) {
@@ -279,7 +369,51 @@ TEST_P(Figure, RsvgConvertLaDisegna) {
   const prova::Esecuzione e = Strumento(rsvg, {}, disegno.out);
   ASSERT_EQ(e.status, 0) << e.err;
   EXPECT_EQ(e.err, "");
-  VerificaPixel(GetParam(), figura::DecodificaPng(e.out));
+  const figura::Immagine img = figura::DecodificaPng(e.out);
+  VerificaPixel(GetParam(), img);
+  const figura::Figura f = figura::Leggi(disegno.out);
+  VerificaDirezione(GetParam(), f, img);
+  VerificaRitorno(f, img);
+}
+
+// 10^5 points: the dots and the line thin enough that the square is no dark
+// field, and the tour's colours showing; the document well formed, its
+// direction and its leg back as at few points.
+TEST(FiguraGrande, CentomilaPunti) {
+  const std::string rsvg = figura::SuPath("rsvg-convert");
+  if (rsvg.empty()) GTEST_SKIP() << "rsvg-convert non è sul PATH (pacchetto librsvg2-bin): .ci/run lo installa";
+  const File file = Uniformi(100000, 100000000, 11);
+  const prova::Esecuzione disegno = Disegna(file);
+  ASSERT_EQ(disegno.status, 0);
+  const std::string xmllint = figura::SuPath("xmllint");
+  if (!xmllint.empty()) {
+    const prova::Esecuzione e = Strumento(xmllint, {"--noout"}, disegno.out);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.err, "");
+  }
+  const prova::Esecuzione e = Strumento(rsvg, {}, disegno.out);
+  ASSERT_EQ(e.status, 0) << e.err;
+  const figura::Immagine img = figura::DecodificaPng(e.out);
+  ASSERT_EQ(img.larghezza, 1000U);
+  std::size_t scuri = 0, bianchi = 0, colorati = 0, tutti = 0;
+  for (int y = 40; y < 960; ++y) {
+    for (int x = 40; x < 960; ++x) {
+      const std::uint32_t c = img.Colore(x, y);
+      const std::uint32_t r = c >> 16, g = (c >> 8) & 0xff, b = c & 0xff;
+      const std::uint32_t alto = std::max({r, g, b}), basso = std::min({r, g, b});
+      ++tutti;
+      scuri += alto < 0x60 ? 1 : 0;
+      bianchi += basso >= 0xf0 ? 1 : 0;
+      colorati += alto - basso >= 0x30 ? 1 : 0;
+    }
+  }
+  EXPECT_LT(scuri * 10, tutti) << scuri << " scuri su " << tutti;
+  EXPECT_GT(bianchi * 4, tutti) << bianchi << " bianchi su " << tutti;
+  EXPECT_GT(colorati * 4, tutti) << colorati << " colorati su " << tutti;
+  const figura::Figura f = figura::Leggi(disegno.out);
+  EXPECT_EQ(f.lato_puntino, 1);
+  VerificaDirezione(file, f, img);
+  VerificaRitorno(f, img);
 }
 
 std::string NomeFile(const testing::TestParamInfo<File>& file) {
@@ -290,27 +424,46 @@ std::string NomeFile(const testing::TestParamInfo<File>& file) {
 
 INSTANTIATE_TEST_SUITE_P(File, Figure, testing::ValuesIn(Files()), NomeFile);
 
-bool Blu(std::uint32_t c) { return (c & 0xff) > 0xa0 && (c >> 16) < 0x80; }
+bool Chiaro(std::uint32_t c) { return (c >> 16) > 0xb0 && ((c >> 8) & 0xff) > 0xb0 && (c & 0xff) > 0xb0; }
 
-// The example's last leg, from point 6 at (4, 0) back to point 1 at (0, 0),
-// dashed in red over the tour's blue; the others blue only.
+// The example's leg back, from point 6 at (4, 0) to point 1 at (0, 0),
+// dashed in red on a pale band over the tour; the arrowheads on the legs
+// that no other leg covers, wide where the leg comes from and pointed where
+// it goes: at the top from (0, 3) to (4, 3), on the right down to (4, 0).
 void VerificaUltimoTratto(const File& file, const figura::Immagine& img) {
   ASSERT_EQ(img.larghezza, 1000U);
   const figura::Scala scala = figura::ScalaPer(file.x, file.y);
   const figura::Posizione da = scala.Su(4, 0), a = scala.Su(0, 0);
   ASSERT_EQ(da.y, a.y);
   // Dashes of 8 pixels and gaps of 6 from point 6: the middle of each dash is
-  // red, a gap shows the blue of the polyline under it.
-  int rossi = 0, blu = 0;
-  for (double t = 4 + 14; da.x - t > a.x + 14; t += 14) {
+  // red, a gap shows the pale band.
+  int rossi = 0, chiari = 0;
+  for (double t = 4; da.x - t > a.x + 14; t += 14) {
     rossi += img.Colore(da.x - t, da.y) == 0xdd2222U ? 1 : 0;
-    blu += Blu(img.Colore(da.x - t - 7, da.y)) ? 1 : 0;
+    chiari += Chiaro(img.Colore(da.x - t - 7, da.y)) ? 1 : 0;
   }
   EXPECT_GT(rossi, 50);
-  EXPECT_EQ(blu, rossi);
-  // From point 4 at (0, 3) to point 5 at (4, 3).
-  const figura::Posizione meta = scala.Su(2, 3);
-  EXPECT_TRUE(Blu(img.Colore(meta.x, meta.y))) << std::hex << img.Colore(meta.x, meta.y);
+  EXPECT_EQ(chiari, rossi);
+  const Legenda legenda = LeggiLegenda(img);
+  const struct {
+    figura::Posizione da, a;
+  } lati[] = {{scala.Su(0, 3), scala.Su(4, 3)}, {scala.Su(4, 3), scala.Su(4, 0)}};
+  for (const auto& [p, q] : lati) {
+    const double l = std::hypot(q.x - p.x, q.y - p.y), ux = (q.x - p.x) / l, uy = (q.y - p.y) / l;
+    const figura::Posizione m{(p.x + q.x) / 2, (p.y + q.y) / 2};
+    // 3 pixels to the side of the leg, 4 behind the middle and 4 ahead.
+    const std::uint32_t dietro = img.Colore(m.x - 4 * ux - 3 * uy, m.y - 4 * uy + 3 * ux);
+    const std::uint32_t avanti = img.Colore(m.x + 4 * ux - 3 * uy, m.y + 4 * uy + 3 * ux);
+    EXPECT_FALSE(Chiaro(dietro)) << std::hex << dietro;
+    EXPECT_EQ(avanti, 0xffffffU) << std::hex << avanti;
+    // Both late in the tour: nearer the legend's end.
+    EXPECT_GT(Somiglianza(dietro, legenda.fine), Somiglianza(dietro, legenda.inizio)) << std::hex << dietro;
+  }
+  // The first leg, up from point 1 to point 2, lies under the third, which
+  // goes the same way; its arrowhead, over both, is in the start's colour.
+  const figura::Posizione m = scala.Su(0, 0), n = scala.Su(0, 1);
+  const std::uint32_t freccia = img.Colore(m.x + 2, (m.y + n.y) / 2 + 3);
+  EXPECT_GT(Somiglianza(freccia, legenda.inizio), Somiglianza(freccia, legenda.fine)) << std::hex << freccia;
 }
 
 TEST(FiguraDellEsempio, UltimoTrattoTratteggiato) {

@@ -1,9 +1,10 @@
 // The exercise's checker as a learner runs it: against the shipped exercise
-// build, against the frame with the solution's own routine, and against
-// routines that crash, never end, print text of their own, count wrong or
-// end the program themselves. Each row says what every case's line must
-// end with; the expected count of a case is the solution build's count on
-// its file, taken here by running mirtalo-sol on it.
+// build, against the frame with the solution's own routine, against
+// routines that crash, never end, print text of their own or end the
+// program themselves, and against routines that count wrong, each on one
+// rule of the move format. Each row says, literally, what every case's
+// line must end with and, for a wrong count, the line under it with the
+// smallest file found.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,18 +43,28 @@ const CasoAtteso CASI[] = {
      R"("D4-E5\nD4-E3\nD4-C3\nD4-C5\nA1-B2\nH8-G7\n")"},
     {"passo-sette (mosse di 7 caselle, da un angolo all'angolo opposto e ritorno)",
      R"("A1-H8\nH8-A1\nA8-H1\nH1-A8\n")"},
+    {"passo-otto (mosse di 8 e di 9 caselle, oltre il limite di 7: mai valide, accanto a mosse di 7 che valgono)",
+     R"("@0-H8\nA1-H8\nI9-A1\nH8-A1\n@9-H1\nA8-H1\nI0-A8\nH1-A8\n?/-H8\n")"},
     {"fuori-scacchiera (destinazioni oltre il bordo, che non valgono, e partenze oltre il bordo, che valgono)",
      R"("H8-I9\nA1-@0\nB7-D9\n@0-H8\nI1-H2\nA0-B1\n")"},
     {"non-diagonale (mosse lungo una riga, lungo una colonna o con passi diversi: mai valide)",
      R"("A1-A8\nA1-H1\nB1-C3\nD4-F5\nA1-B3\n")"},
     {"maiuscole-minuscole (colonne minuscole, lette come numeri fuori dalla scacchiera: la a vale 33)",
      R"("a1-b2\nh8-a1\nA1-b2\nd4-E5\nB2-A1\n")"},
-    {"parole-corte (parole di meno di cinque caratteri, che non sono mosse)", R"("B2-A1\nC3\nA\nA1-\nD4-E\nE5-D")"},
+    {"byte-alti (byte da 0x80 in su, letti come caratteri con segno: colonne e righe negative, come prima della A e "
+     "dell'1)",
+     R"("\xC01-\xC12\n\xC12-\xC01\nA\xC0-B\xC1\nA1-H8\xE9\n")"},
+    {"byte-nul (il byte NUL è un carattere come gli altri: dentro una parola e fra due mosse non separa)",
+     R"("A1\x00H8\nA1-H8\x00B2-C3\x00D4-E5\n")"},
+    {"parole-corte (parole di meno di cinque caratteri, che non sono mosse)",
+     R"("B2-A1\nC3\nA\nA1-\nD4-E\nC3-B2\nA1-B\nE5-D")"},
     {"parole-lunghe (parole di più di cinque caratteri: conta solo l'inizio, per lunga che sia la parola)",
-     R"("A1-H8+\nC1-A3!!\nA1-A1abcdC1-A3\nB2-A1)" + std::string(165, 'z') + R"(" (i primi 200 di 1036 byte))"},
+     R"("A1-H8+\nC1-A3!!\nA1-A1abcdC1-A3\nB2-A1)" + std::string(165, 'z') + R"(" (i primi 200 di 2344 byte))"},
     {"separatori (ogni genere di spazio fra le mosse: spazio, tabulazione, a capo, tabulazione verticale, "
      "avanzamento di pagina, ritorno carrello)",
      R"("A1-H8 C1-A3\tB2-A1\nD4-E5\vD4-C3\fH8-A1\rG7-F6\r\n \t\v\fE5-D4")"},
+    {"ritorno-carrello (ritorni carrello, da soli o prima di un a capo: separano le mosse come ogni altro spazio)",
+     R"("A1-H8\r\nB2-A1\rC3-D4\r\n\r\nE\rF6-G7")"},
     // The large file's first bytes: the same on every machine, from its seed.
     {"casuale-grande (un file grande di mosse casuali, valide e non, tratte da un seme fisso)",
      R"("E6xJ1\nE5xa5 H1:A8 H6-a7\nBH B4xI; A7xh8 \vC1:E1\fa6:f1\t\fC7:D6\n C7xB7\v E3:@7IADGG\vH9xO2\tH5-C0\t\vA6xB2\r )"
@@ -77,51 +88,172 @@ std::vector<std::int64_t> Attesi(const std::vector<verifica::Caso>& casi) {
   return attesi;
 }
 
-std::string Conteggi(std::int64_t atteso, std::int64_t ottenuto) {
-  return atteso == ottenuto ? SUPERATO : "atteso " + std::to_string(atteso) + ", ottenuto " + std::to_string(ottenuto);
-}
+// What a case's line says after its head, and for a case whose count is
+// wrong, the line under it with the smallest file found.
+struct Esito {
+  std::string testo;
+  std::optional<std::string> ridotto;
+};
 
-// A case's outcome from its file and its expected count.
-using Esito = std::function<std::string(const verifica::Caso&, std::int64_t)>;
+struct Fallito {
+  std::string caso;
+  std::string testo;
+  std::optional<std::string> ridotto;
+};
+
+using Esiti = std::function<Esito(const verifica::Caso&)>;
 
 struct Riga {
   std::string nome;
   std::string programma;
   std::optional<std::string> limite;  // the third argument, when there is one
-  Esito esito;
+  Esiti esito;
 };
 
-// Passes the empty file, and fails every other case as `testo` says.
-Esito VuotoSoltanto(std::string testo) {
-  return [testo](const verifica::Caso& c, std::int64_t /*atteso*/) { return c.contenuto.empty() ? SUPERATO : testo; };
+// Fails the cases named, as each row says, and passes every other one.
+Esiti Fallisce(std::vector<Fallito> falliti) {
+  return [falliti = std::move(falliti)](const verifica::Caso& c) {
+    const auto f = std::ranges::find(falliti, c.nome, &Fallito::caso);
+    return f == falliti.end() ? Esito{SUPERATO, std::nullopt} : Esito{f->testo, f->ridotto};
+  };
 }
 
+// Passes the empty file, and fails every other case as `testo` says.
+Esiti VuotoSoltanto(std::string testo) {
+  return [testo](const verifica::Caso& c) { return Esito{c.contenuto.empty() ? SUPERATO : testo, std::nullopt}; };
+}
+
+// Fails every case as `testo` says: no count to cut a file down with.
+Esiti Sempre(std::string testo) {
+  return [testo](const verifica::Caso&) { return Esito{testo, std::nullopt}; };
+}
+
+// Each routine that counts: the cases it fails, literally, and the smallest
+// file on which the checker finds its count and the solution's apart. A
+// routine right but for one rule fails the case named after that rule
+// (and, for some rules, the large random file).
 const Riga RIGHE[] = {
-    // The shipped routine reports 0: it fails exactly the cases whose
-    // solution count is not 0.
-    {"mirtalo consegnato", PROGRAMMA_MIRTALO, std::nullopt,
-     [](const verifica::Caso&, std::int64_t atteso) { return Conteggi(atteso, 0); }},
     // mirtalo-sol.cpp dropped in as the learner's file builds, and passes all.
-    {"soluzione come esercizio", PROGRAMMA_ESERCIZIO_SOLUZIONE, std::nullopt,
-     [](const verifica::Caso&, std::int64_t) { return SUPERATO; }},
+    {"soluzione come esercizio", PROGRAMMA_ESERCIZIO_SOLUZIONE, std::nullopt, Fallisce({})},
     {"schianto", PROGRAMMA_ESERCIZIO_SCHIANTO, std::nullopt,
      VuotoSoltanto(R"(si è interrotto per il segnale SIGABRT; errore standard: "mossa illeggibile!\n")")},
-    // A short limit keeps the eleven cases that never end quick.
+    // A short limit keeps the cases that never end quick.
     {"ciclo senza fine", PROGRAMMA_ESERCIZIO_CICLO, "300",
      VuotoSoltanto("tempo scaduto: fermato dopo 300 ms; non ha stampato nulla")},
+    // The report is there, after a line of the routine's own.
     {"riga in piu", PROGRAMMA_ESERCIZIO_CHIACCHIERA, std::nullopt,
-     [](const verifica::Caso&, std::int64_t) {
-       return std::string(
-           R"(non ha stampato il resoconto; uscita standard: "conteggio in corso\n\n\n Le mosse valide sono: 0")");
-     }},
-    {"conta le righe", PROGRAMMA_ESERCIZIO_CONTA_RIGHE, std::nullopt,
-     [](const verifica::Caso& c, std::int64_t atteso) {
-       return Conteggi(atteso, std::count(c.contenuto.begin(), c.contenuto.end(), '\n'));
-     }},
+     Sempre(R"(ha stampato altro oltre al resoconto; prima: "conteggio in corso\n")")},
     {"esce con uno stato", PROGRAMMA_ESERCIZIO_ESCE, std::nullopt,
-     [](const verifica::Caso&, std::int64_t) {
-       return std::string(R"(è uscito con lo stato 3; uscita standard: "nessuna mossa")");
-     }},
+     Sempre(R"(è uscito con lo stato 3; uscita standard: "nessuna mossa")")},
+    {"mirtalo consegnato", PROGRAMMA_MIRTALO, std::nullopt,
+     Fallisce({
+         {"una-mossa", R"(atteso 1, ottenuto 0)",
+          R"(ridotto a 1 parola, "A1-H8": atteso 1, ottenuto 0; file: "A1-H8\n")"},
+         {"passo-uno", R"(atteso 6, ottenuto 0)",
+          R"(ridotto a 1 parola, "D4-E5": atteso 1, ottenuto 0; file: "D4-E5\n")"},
+         {"passo-sette", R"(atteso 4, ottenuto 0)",
+          R"(ridotto a 1 parola, "A1-H8": atteso 1, ottenuto 0; file: "A1-H8\n")"},
+         {"passo-otto", R"(atteso 4, ottenuto 0)",
+          R"(ridotto a 1 parola, "A1-H8": atteso 1, ottenuto 0; file: "A1-H8\n")"},
+         {"fuori-scacchiera", R"(atteso 2, ottenuto 0)",
+          R"(ridotto a 1 parola, "I1-H2": atteso 1, ottenuto 0; file: "I1-H2\n")"},
+         {"maiuscole-minuscole", R"(atteso 2, ottenuto 0)",
+          R"(ridotto a 1 parola, "h8-a1": atteso 1, ottenuto 0; file: "h8-a1\n")"},
+         {"byte-alti", R"(atteso 3, ottenuto 0)",
+          R"(ridotto a 1 parola, "\xC01-\xC12": atteso 1, ottenuto 0; file: "\xC01-\xC12\n")"},
+         {"byte-nul", R"(atteso 2, ottenuto 0)",
+          R"(ridotto a 1 parola, "A1\x00H8": atteso 1, ottenuto 0; file: "A1\x00H8\n")"},
+         {"parole-corte", R"(atteso 2, ottenuto 0)",
+          R"(ridotto a 1 parola, "B2-A1": atteso 1, ottenuto 0; file: "B2-A1\n")"},
+         {"parole-lunghe", R"(atteso 3, ottenuto 0)",
+          R"(ridotto a 1 parola, "A1-H8+": atteso 1, ottenuto 0; file: "A1-H8+\n")"},
+         {"separatori", R"(atteso 8, ottenuto 0)",
+          R"(ridotto a 1 parola, "A1-H8": atteso 1, ottenuto 0; file: "A1-H8 ")"},
+         {"ritorno-carrello", R"(atteso 4, ottenuto 0)",
+          R"(ridotto a 1 parola, "A1-H8": atteso 1, ottenuto 0; file: "A1-H8\r\n")"},
+         {"casuale-grande", R"(atteso 57974, ottenuto 0)",
+          R"(ridotto a 1 parola, "H1:A8": atteso 1, ottenuto 0; file: "H1:A8 ")"},
+     })},
+    {"conta le righe", PROGRAMMA_ESERCIZIO_CONTA_RIGHE, std::nullopt,
+     Fallisce({
+         {"passo-zero", R"(atteso 0, ottenuto 3)",
+          R"(ridotto a 1 parola, "A1-A1": atteso 0, ottenuto 1; file: "A1-A1\n")"},
+         {"passo-otto", R"(atteso 4, ottenuto 9)",
+          R"(ridotto a 1 parola, "@0-H8": atteso 0, ottenuto 1; file: "@0-H8\n")"},
+         {"fuori-scacchiera", R"(atteso 2, ottenuto 6)",
+          R"(ridotto a 1 parola, "H8-I9": atteso 0, ottenuto 1; file: "H8-I9\n")"},
+         {"non-diagonale", R"(atteso 0, ottenuto 5)",
+          R"(ridotto a 1 parola, "A1-A8": atteso 0, ottenuto 1; file: "A1-A8\n")"},
+         {"maiuscole-minuscole", R"(atteso 2, ottenuto 5)",
+          R"(ridotto a 1 parola, "a1-b2": atteso 0, ottenuto 1; file: "a1-b2\n")"},
+         {"byte-alti", R"(atteso 3, ottenuto 4)",
+          R"(ridotto a 1 parola, "\xC12-\xC01": atteso 0, ottenuto 1; file: "\xC12-\xC01\n")"},
+         {"parole-corte", R"(atteso 2, ottenuto 7)", R"(ridotto a 1 parola, "C3": atteso 0, ottenuto 1; file: "C3\n")"},
+         {"parole-lunghe", R"(atteso 3, ottenuto 24)",
+          R"(ridotto a 1 parola, "A1-A1abcdC1-A3": atteso 0, ottenuto 1; file: "A1-A1abcdC1-A3\n")"},
+         {"separatori", R"(atteso 8, ottenuto 2)",
+          R"(ridotto a 1 parola, "A1-H8": atteso 1, ottenuto 0; file: "A1-H8 ")"},
+         {"ritorno-carrello", R"(atteso 4, ottenuto 3)",
+          R"(ridotto a 1 parola, "B2-A1": atteso 1, ottenuto 0; file: "B2-A1\r")"},
+         {"casuale-grande", R"(atteso 57974, ottenuto 116682)",
+          R"(ridotto a 1 parola, "E6xJ1": atteso 0, ottenuto 1; file: "E6xJ1\n")"},
+     })},
+    {"senza segno", PROGRAMMA_ESERCIZIO_SENZA_SEGNO, std::nullopt,
+     Fallisce({
+         {"byte-alti", R"(atteso 3, ottenuto 2)",
+          R"(ridotto a 1 parola, "A\xC0-B\xC1": atteso 1, ottenuto 0; file: "A\xC0-B\xC1\n")"},
+     })},
+    {"NUL che separa", PROGRAMMA_ESERCIZIO_NUL_SEPARA, std::nullopt,
+     Fallisce({
+         {"byte-nul", R"(atteso 2, ottenuto 3)",
+          R"(ridotto a 1 parola, "A1\x00H8": atteso 1, ottenuto 0; file: "A1\x00H8\n")"},
+     })},
+    {"otto caselle", PROGRAMMA_ESERCIZIO_OTTO_CASELLE, std::nullopt,
+     Fallisce({
+         {"passo-otto", R"(atteso 4, ottenuto 8)",
+          R"(ridotto a 1 parola, "@0-H8": atteso 0, ottenuto 1; file: "@0-H8\n")"},
+         {"fuori-scacchiera", R"(atteso 2, ottenuto 3)",
+          R"(ridotto a 1 parola, "@0-H8": atteso 0, ottenuto 1; file: "@0-H8\n")"},
+         {"casuale-grande", R"(atteso 57974, ottenuto 58125)",
+          R"(ridotto a 1 parola, "a0:Y8": atteso 0, ottenuto 1; file: "a0:Y8 \n")"},
+     })},
+    {"senza limite", PROGRAMMA_ESERCIZIO_SENZA_LIMITE, std::nullopt,
+     Fallisce({
+         {"passo-otto", R"(atteso 4, ottenuto 9)",
+          R"(ridotto a 1 parola, "@0-H8": atteso 0, ottenuto 1; file: "@0-H8\n")"},
+         {"fuori-scacchiera", R"(atteso 2, ottenuto 3)",
+          R"(ridotto a 1 parola, "@0-H8": atteso 0, ottenuto 1; file: "@0-H8\n")"},
+         {"casuale-grande", R"(atteso 57974, ottenuto 58125)",
+          R"(ridotto a 1 parola, "a0:Y8": atteso 0, ottenuto 1; file: "a0:Y8 \n")"},
+     })},
+    {"quattro caratteri", PROGRAMMA_ESERCIZIO_QUATTRO_CARATTERI, std::nullopt,
+     Fallisce({
+         {"parole-corte", R"(atteso 2, ottenuto 3)",
+          R"(ridotto a 2 parole: atteso 1, ottenuto 2; file: "C3-B2\nA1-B\n")"},
+         {"casuale-grande", R"(atteso 57974, ottenuto 57986)",
+          R"(ridotto a 2 parole: atteso 0, ottenuto 1; file: "D8:>>\r BBCF\f")"},
+     })},
+    {"dieci caratteri", PROGRAMMA_ESERCIZIO_DIECI_CARATTERI, std::nullopt,
+     Fallisce({
+         {"parole-lunghe", R"(atteso 3, ottenuto 6)",
+          R"(ridotto a 1 parola, "A1-A1zzzzzC1-A3": atteso 0, ottenuto 1; file: "A1-A1zzzzzC1-A3\n")"},
+         {"casuale-grande", R"(atteso 57974, ottenuto 58200)",
+          R"(ridotto a 1 parola, "E6-h2DaFIABHhAGaH": atteso 0, ottenuto 1; file: "E6-h2DaFIABHhAGaH \f")"},
+     })},
+    {"senza ritorno carrello", PROGRAMMA_ESERCIZIO_SENZA_RITORNO_CARRELLO, std::nullopt,
+     Fallisce({
+         {"separatori", R"(atteso 8, ottenuto 7)", R"(ridotto a 2 parole: atteso 2, ottenuto 1; file: "H8-A1\rE5-D4")"},
+         {"ritorno-carrello", R"(atteso 4, ottenuto 2)",
+          R"(ridotto a 2 parole: atteso 1, ottenuto 0; file: "E\rF6-G7")"},
+         {"casuale-grande", R"(atteso 57974, ottenuto 51588)",
+          R"(ridotto a 2 parole: atteso 1, ottenuto 0; file: "h6-D6 \rH0xB6\t")"},
+     })},
+    {"senza tabulazione verticale", PROGRAMMA_ESERCIZIO_SENZA_TABULAZIONE_VERTICALE, std::nullopt,
+     Fallisce({
+         {"separatori", R"(atteso 8, ottenuto 7)", R"(ridotto a 2 parole: atteso 2, ottenuto 1; file: "D4-E5\vE5-D4")"},
+         {"casuale-grande", R"(atteso 57974, ottenuto 51616)",
+          R"(ridotto a 2 parole: atteso 1, ottenuto 0; file: "EEHF\vI8:D3 \n")"},
+     })},
 };
 
 void PrintTo(const Riga& r, std::ostream* os) { *os << r.nome; }
@@ -161,21 +293,21 @@ TEST_P(VerificaE2E, RigheRiepilogoEStato) {
   const Riga& r = GetParam();
   const std::vector<verifica::Caso> casi = verifica::CasiEsercizio();
   ASSERT_EQ(casi.size(), std::size(CASI));
-  const std::vector<std::int64_t> attesi = Attesi(casi);
 
   std::string atteso;
   std::size_t superati = 0;
   for (std::size_t i = 0; i < casi.size(); ++i) {
-    const std::string esito = r.esito(casi[i], attesi[i]);
-    atteso += CASI[i].testa + ": " + esito;
-    if (esito == SUPERATO) {
+    const Esito esito = r.esito(casi[i]);
+    atteso += CASI[i].testa + ": " + esito.testo;
+    if (esito.testo == SUPERATO) {
       ++superati;
     } else {
       atteso += "; file: " + CASI[i].file;
     }
     atteso += "\n";
+    if (esito.ridotto) atteso += "  " + *esito.ridotto + "\n";
   }
-  atteso += superati == 1 ? "1 caso su 12 superato\n" : std::to_string(superati) + " casi su 12 superati\n";
+  atteso += superati == 1 ? "1 caso su 16 superato\n" : std::to_string(superati) + " casi su 16 superati\n";
 
   std::vector<std::string> argomenti{PROGRAMMA_MIRTALO_SOL, r.programma};
   if (r.limite) argomenti.push_back(*r.limite);

@@ -13,9 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/wait.h>
@@ -26,6 +28,7 @@
 #include "esecuzione.hpp"
 #include "giudizio.hpp"
 #include "richiesta.hpp"
+#include "riduzione.hpp"
 
 namespace {
 
@@ -133,10 +136,23 @@ TEST(Giudica, ConteggioStampeEFine) {
       {"sbagliato", 3, Uscito(0, "\n\n Le mosse valide sono: 2"), false, "atteso 3, ottenuto 2"},
       {"negativo", 3, Uscito(0, "\n\n Le mosse valide sono: -1"), false, "atteso 3, ottenuto -1"},
       // The right count is not enough: the text must be the report alone.
+      // The report among other text is told apart from no report at all.
       {"a capo finale", 3, Uscito(0, "\n\n Le mosse valide sono: 3\n"), false,
-       R"(non ha stampato il resoconto; uscita standard: "\n\n Le mosse valide sono: 3\n")"},
+       R"(ha stampato altro oltre al resoconto; dopo: "\n")"},
       {"riga in piu", 3, Uscito(0, "mossa A1-H8\n\n\n Le mosse valide sono: 3"), false,
-       R"(non ha stampato il resoconto; uscita standard: "mossa A1-H8\n\n\n Le mosse valide sono: 3")"},
+       R"(ha stampato altro oltre al resoconto; prima: "mossa A1-H8\n")"},
+      {"prima e dopo", 3, Uscito(0, "inizio\n\n\n Le mosse valide sono: -12\nfine\x01"), false,
+       R"(ha stampato altro oltre al resoconto; prima: "inizio\n"; dopo: "\nfine\x01")"},
+      // The last of two reports is the report.
+      {"due resoconti", 3, Uscito(0, "\n\n Le mosse valide sono: 1\n\n Le mosse valide sono: 2"), false,
+       R"(ha stampato altro oltre al resoconto; prima: "\n\n Le mosse valide sono: 1")"},
+      {"altro ed errore standard", 3, Uscito(0, "x\n\n Le mosse valide sono: 3", "y\n"), false,
+       R"(ha stampato altro oltre al resoconto; prima: "x"; errore standard: "y\n")"},
+      // Digits that the frame never prints are no report, wherever they are.
+      {"zero iniziale dopo altro", 3, Uscito(0, "x\n\n Le mosse valide sono: 03"), false,
+       R"(non ha stampato il resoconto; uscita standard: "x\n\n Le mosse valide sono: 03")"},
+      {"solo le parole", 3, Uscito(0, "x\n\n Le mosse valide sono: \n"), false,
+       R"(non ha stampato il resoconto; uscita standard: "x\n\n Le mosse valide sono: \n")"},
       {"errore standard", 3, Uscito(0, "\n\n Le mosse valide sono: 3", "letta A1-H8\n"), false,
        R"(ha scritto sull'errore standard: "letta A1-H8\n")"},
       {"solo errore standard", 0, Uscito(0, "", "debug"), false,
@@ -168,17 +184,165 @@ TEST(Giudica, ConteggioStampeEFine) {
   }
 }
 
+// Only a wrong count carries the count, the one failure a file is cut for.
+TEST(Giudica, IlConteggioSbagliato) {
+  EXPECT_EQ(verifica::Giudica(3, Uscito(0, "\n\n Le mosse valide sono: 2"), 300ms).ottenuto, 2);
+  EXPECT_EQ(verifica::Giudica(3, Uscito(0, "\n\n Le mosse valide sono: 3"), 300ms).ottenuto, std::nullopt);
+  EXPECT_EQ(verifica::Giudica(3, Uscito(0, "\n\n Le mosse valide sono: 2\n"), 300ms).ottenuto, std::nullopt);
+  EXPECT_EQ(verifica::Giudica(3, Uscito(1, "\n\n Le mosse valide sono: 2"), 300ms).ottenuto, std::nullopt);
+  EXPECT_EQ(verifica::Giudica(3, Finito(Fine::Segnale, SIGSEGV, "\n\n Le mosse valide sono: 2"), 300ms).ottenuto,
+            std::nullopt);
+}
+
 TEST(Riga, IlFileSoloPerUnCasoFallito) {
   const verifica::Caso caso{"una-mossa", "una sola mossa", "A1-H8\n"};
-  EXPECT_EQ(verifica::Riga(caso, {true, "superato"}), "una-mossa (una sola mossa): superato\n");
-  EXPECT_EQ(verifica::Riga(caso, {false, "atteso 1, ottenuto 0"}),
+  EXPECT_EQ(verifica::Riga(caso, {true, "superato", std::nullopt}), "una-mossa (una sola mossa): superato\n");
+  EXPECT_EQ(verifica::Riga(caso, {false, "atteso 1, ottenuto 0", 0}),
             "una-mossa (una sola mossa): atteso 1, ottenuto 0; file: \"A1-H8\\n\"\n");
+}
+
+TEST(RigaRidotta, ParoleConteggiEFile) {
+  const struct {
+    std::string testo;
+    bool interrotta;
+    std::string riga;
+  } righe[] = {
+      {"\3001-\3012\n", false,
+       "  ridotto a 1 parola, \"\\xC01-\\xC12\": atteso 1, ottenuto 0; file: \"\\xC01-\\xC12\\n\"\n"},
+      // The word without the whitespace around it.
+      {"\r A1\0H8\t\n"s, false,
+       "  ridotto a 1 parola, \"A1\\x00H8\": atteso 1, ottenuto 0; file: \"\\r A1\\x00H8\\t\\n\"\n"},
+      {"C3-B2\nA1-B", false, "  ridotto a 2 parole: atteso 1, ottenuto 0; file: \"C3-B2\\nA1-B\"\n"},
+      {"\n", false, "  ridotto a nessuna parola: atteso 1, ottenuto 0; file: \"\\n\"\n"},
+      {"A1-H8 B2-A1 C3", true,
+       "  ridotto a 3 parole (la ricerca si è fermata dopo 30 s): atteso 1, ottenuto 0; file: \"A1-H8 B2-A1 C3\"\n"},
+  };
+  for (const auto& r : righe) {
+    SCOPED_TRACE(r.riga);
+    EXPECT_EQ(verifica::RigaRidotta({r.testo, r.interrotta}, 1, 0), r.riga);
+  }
 }
 
 TEST(Riepilogo, CasiSuperati) {
   EXPECT_EQ(verifica::Riepilogo(0, 12), "0 casi su 12 superati\n");
   EXPECT_EQ(verifica::Riepilogo(1, 12), "1 caso su 12 superato\n");
   EXPECT_EQ(verifica::Riepilogo(12, 12), "12 casi su 12 superati\n");
+}
+
+// ---- Cutting a failed case's file down ----
+
+// A text's words with the whitespace after each, and the whitespace before
+// the first on its own: the pieces that the cutting drops, split here again.
+std::vector<std::string> PezziDi(const std::string& testo) {
+  const auto spazio = [](char c) { return " \t\n\v\f\r"s.find(c) != std::string::npos; };
+  std::vector<std::string> pezzi;
+  for (std::size_t i = 0; i < testo.size();) {
+    const std::size_t inizio = i;
+    while (i < testo.size() && !spazio(testo[i])) ++i;
+    while (i < testo.size() && spazio(testo[i])) ++i;
+    pezzi.push_back(testo.substr(inizio, i - inizio));
+  }
+  return pezzi;
+}
+
+bool HaParola(std::string_view testo, const std::string& parola) {
+  for (const std::string& p : PezziDi(std::string(testo))) {
+    if (p.substr(0, p.find_first_of(" \t\n\v\f\r")) == parola) return true;
+  }
+  return false;
+}
+
+const auto MAI = std::chrono::steady_clock::time_point::max();
+
+TEST(Riduci, UnaParolaFraMoltePerDimezzamenti) {
+  std::string testo = verifica::MosseCasuali(3, 20000);
+  // At the start of a word, so that the whitespace after it is its own.
+  testo.insert(testo.find_first_not_of(" \t\n\v\f\r", testo.find(' ', testo.size() / 3)), "QQQQQ\v\n");
+  std::size_t prove = 0;
+  const verifica::Riduzione r = verifica::Riduci(
+      testo,
+      [&](std::string_view t) {
+        ++prove;
+        return HaParola(t, "QQQQQ");
+      },
+      MAI);
+  EXPECT_EQ(r.testo, "QQQQQ\v\n");
+  EXPECT_FALSE(r.interrotta);
+  // About two tries per halving of 20000 words, not one per word.
+  EXPECT_LE(prove, 40U);
+}
+
+TEST(Riduci, DueParoleLontane) {
+  std::string testo = verifica::MosseCasuali(4, 5000);
+  testo.insert(0, "AAAAA ");
+  testo += "\nBBBBB";
+  const verifica::Riduzione r = verifica::Riduci(
+      testo, [](std::string_view t) { return HaParola(t, "AAAAA") && HaParola(t, "BBBBB"); }, MAI);
+  EXPECT_EQ(r.testo, "AAAAA BBBBB");
+}
+
+// On random texts and random conditions, the result still holds the
+// condition and no single piece of it can go.
+TEST(Riduci, NessunPezzoSuperfluo) {
+  for (std::uint32_t seme = 1; seme <= 40; ++seme) {
+    SCOPED_TRACE(seme);
+    std::mt19937 g(seme);
+    const std::string testo = (g() % 2 == 0 ? "\t " : "") + verifica::MosseCasuali(seme, 1 + g() % 400);
+    // At least k words that start with the letter: k of them are left.
+    const char lettera = "ABCDEFGH"[g() % 8];
+    const std::size_t k = 1 + g() % 4;
+    const auto condizione = [&](std::string_view t) {
+      std::size_t n = 0;
+      for (const std::string& p : PezziDi(std::string(t))) n += p.front() == lettera ? 1 : 0;
+      return n >= k;
+    };
+    if (!condizione(testo)) continue;
+    const verifica::Riduzione r = verifica::Riduci(testo, condizione, MAI);
+    EXPECT_TRUE(condizione(r.testo));
+    const std::vector<std::string> pezzi = PezziDi(r.testo);
+    EXPECT_EQ(pezzi.size(), k);
+    for (std::size_t i = 0; i < pezzi.size(); ++i) {
+      std::string senza;
+      for (std::size_t j = 0; j < pezzi.size(); ++j) senza += j == i ? "" : pezzi[j];
+      EXPECT_FALSE(condizione(senza)) << i;
+    }
+    // Every piece comes from the text, in its order.
+    std::size_t da = 0;
+    for (const std::string& p : pezzi) {
+      da = testo.find(p, da);
+      ASSERT_NE(da, std::string::npos);
+      da += p.size();
+    }
+  }
+}
+
+TEST(Riduci, SoloSpazi) {
+  const verifica::Riduzione r = verifica::Riduci(
+      "\n\r\n", [](std::string_view t) { return t.find('\n') != std::string_view::npos; }, MAI);
+  EXPECT_EQ(r.testo, "\n\r\n");
+}
+
+// Past the deadline nothing is tried: the text comes back whole.
+TEST(Riduci, ScadenzaPassata) {
+  std::size_t prove = 0;
+  const verifica::Riduzione r = verifica::Riduci(
+      "A1-H8 B2-A1 C3-D4",
+      [&](std::string_view) {
+        ++prove;
+        return true;
+      },
+      std::chrono::steady_clock::now() - 1s);
+  EXPECT_EQ(r.testo, "A1-H8 B2-A1 C3-D4");
+  EXPECT_TRUE(r.interrotta);
+  EXPECT_EQ(prove, 0U);
+}
+
+TEST(Parole, SpaziDelLocaleC) {
+  EXPECT_EQ(verifica::Parole(""), 0U);
+  EXPECT_EQ(verifica::Parole(" \t\n\v\f\r"), 0U);
+  EXPECT_EQ(verifica::Parole("A1-H8"), 1U);
+  // NUL and bytes from 128 upward are part of a word.
+  EXPECT_EQ(verifica::Parole(" A1\0H8 \xA0 x\ty\n"s), 4U);
 }
 
 // ---- The command line ----

@@ -11,6 +11,18 @@ namespace {
 constexpr std::uint32_t SEME = 20261222;
 constexpr std::size_t MOSSE_CASUALI = 350000;
 
+// Words judged as A1-A1, each with C1-A3 after k characters: a routine
+// that reads a word k characters at a time, or any divisor of k, finds
+// C1-A3 at the start of a piece. The 1000 z come first, so that the file's
+// first bytes show every kind of long word.
+std::string ParoleLunghe() {
+  std::string testo = "A1-H8+\nC1-A3!!\nA1-A1abcdC1-A3\nB2-A1" + std::string(1000, 'z') + "\n";
+  for (const std::size_t k : {6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 20, 31, 32, 63, 64, 100, 127, 128, 255, 256}) {
+    testo += "A1-A1" + std::string(k - 5, 'z') + "C1-A3\n";
+  }
+  return testo;
+}
+
 }  // namespace
 
 std::string MosseCasuali(std::uint32_t seme, std::size_t mosse) {
@@ -72,6 +84,10 @@ std::vector<Caso> CasiEsercizio() {
       {"passo-uno", "mosse di 1 casella nelle quattro direzioni diagonali",
        "D4-E5\nD4-E3\nD4-C3\nD4-C5\nA1-B2\nH8-G7\n"},
       {"passo-sette", "mosse di 7 caselle, da un angolo all'angolo opposto e ritorno", "A1-H8\nH8-A1\nA8-H1\nH1-A8\n"},
+      // Every 8-square diagonal starts off the board, @ or I, 0 or 9; ?/-H8 is
+      // 9 squares long, for a routine that sets no limit at all.
+      {"passo-otto", "mosse di 8 e di 9 caselle, oltre il limite di 7: mai valide, accanto a mosse di 7 che valgono",
+       "@0-H8\nA1-H8\nI9-A1\nH8-A1\n@9-H1\nA8-H1\nI0-A8\nH1-A8\n?/-H8\n"},
       // Only the destination is bounded: I1-H2 and A0-B1 start off the board
       // and count; @0-H8 ends on it but is 8 squares long.
       {"fuori-scacchiera", "destinazioni oltre il bordo, che non valgono, e partenze oltre il bordo, che valgono",
@@ -82,17 +98,32 @@ std::vector<Caso> CasiEsercizio() {
       // and counts.
       {"maiuscole-minuscole", "colonne minuscole, lette come numeri fuori dalla scacchiera: la a vale 33",
        "a1-b2\nh8-a1\nA1-b2\nd4-E5\nB2-A1\n"},
+      // Read as signed characters, 0xC0 (octal 300) is column -128 and row
+      // -112. Read from 0 to 255, each of the first three moves counts the
+      // other way.
+      {"byte-alti",
+       "byte da 0x80 in su, letti come caratteri con segno: colonne e righe negative, come prima della A e "
+       "dell'1",
+       "\3001-\3012\n\3012-\3001\nA\300-B\301\nA1-H8\351\n"},
+      // A routine that ends its words at a NUL finds no move in the first
+      // word and three in the second.
+      {"byte-nul", "il byte NUL è un carattere come gli altri: dentro una parola e fra due mosse non separa",
+       std::string("A1\0H8\nA1-H8\0B2-C3\0D4-E5\n", 24)},
       // A routine that reads each word into one buffer and looks at its 4th
-      // and 5th characters anyway finds A1 there after C3, and counts C3-A1.
-      {"parole-corte", "parole di meno di cinque caratteri, che non sono mosse", "B2-A1\nC3\nA\nA1-\nD4-E\nE5-D"},
-      // One word of 14 characters, judged as A1-A1: a routine that reads at
-      // most 9 characters at a time finds C1-A3 in it.
+      // and 5th characters anyway finds A1 there after C3, and counts C3-A1;
+      // one that takes a word of four for a move finds A1-B2 after C3-B2.
+      {"parole-corte", "parole di meno di cinque caratteri, che non sono mosse",
+       "B2-A1\nC3\nA\nA1-\nD4-E\nC3-B2\nA1-B\nE5-D"},
       {"parole-lunghe", "parole di più di cinque caratteri: conta solo l'inizio, per lunga che sia la parola",
-       "A1-H8+\nC1-A3!!\nA1-A1abcdC1-A3\nB2-A1" + std::string(1000, 'z') + "\n"},
+       ParoleLunghe()},
       {"separatori",
        "ogni genere di spazio fra le mosse: spazio, tabulazione, a capo, tabulazione verticale, avanzamento di "
        "pagina, ritorno carrello",
        "A1-H8 C1-A3\tB2-A1\nD4-E5\vD4-C3\fH8-A1\rG7-F6\r\n \t\v\fE5-D4"},
+      // Lines ended by \r\n, and a \r alone between two words: E is short,
+      // and E\rF6-G7 is no move.
+      {"ritorno-carrello", "ritorni carrello, da soli o prima di un a capo: separano le mosse come ogni altro spazio",
+       "A1-H8\r\nB2-A1\rC3-D4\r\n\r\nE\rF6-G7"},
       {"casuale-grande", "un file grande di mosse casuali, valide e non, tratte da un seme fisso",
        MosseCasuali(SEME, MOSSE_CASUALI)},
   };

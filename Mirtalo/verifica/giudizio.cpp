@@ -1,13 +1,19 @@
 #include "giudizio.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
 #include <system_error>
 
 #include "cornice.hpp"
+#include "lettore-blocchi.hpp"
 
 namespace verifica {
+
+std::string Conteggi(std::int64_t atteso, std::int64_t ottenuto) {
+  return "atteso " + std::to_string(atteso) + ", ottenuto " + std::to_string(ottenuto);
+}
 
 std::optional<std::int64_t> ConteggioRiportato(std::string_view out) {
   // The count is the run of digits at the end, with its sign; the whole text
@@ -69,6 +75,35 @@ std::string Stampe(const Esecuzione& e) {
   return s;
 }
 
+// The report inside a longer text, and the text before and after it: the
+// last place where the report's words are followed by a count that the
+// frame prints as it is written there.
+struct Contorno {
+  std::string_view prima;
+  std::string_view dopo;
+};
+
+std::optional<Contorno> ResocontoFraAltro(std::string_view out) {
+  const std::string zero = Resoconto(0);
+  const std::string_view parole = std::string_view(zero).substr(0, zero.size() - 1);
+  for (std::size_t inizio = out.rfind(parole); inizio != std::string_view::npos;
+       inizio = inizio == 0 ? std::string_view::npos : out.rfind(parole, inizio - 1)) {
+    std::size_t fine = inizio + parole.size();
+    if (fine < out.size() && out[fine] == '-') ++fine;
+    while (fine < out.size() && out[fine] >= '0' && out[fine] <= '9') ++fine;
+    if (ConteggioRiportato(out.substr(inizio, fine - inizio))) return Contorno{out.substr(0, inizio), out.substr(fine)};
+  }
+  return std::nullopt;
+}
+
+std::string Altro(const Contorno& contorno, const Esecuzione& e) {
+  std::string s = "ha stampato altro oltre al resoconto";
+  if (!contorno.prima.empty()) s += "; prima: " + Leggibile(contorno.prima);
+  if (!contorno.dopo.empty()) s += "; dopo: " + Leggibile(contorno.dopo);
+  if (e.byteErr > 0) s += "; errore standard: " + Leggibile(e.err, e.byteErr);
+  return s;
+}
+
 }  // namespace
 
 std::optional<std::string> Difetto(const Esecuzione& e, std::chrono::milliseconds limite) {
@@ -83,22 +118,44 @@ std::optional<std::string> Difetto(const Esecuzione& e, std::chrono::millisecond
   if (e.codice != 0) return "è uscito con lo stato " + std::to_string(e.codice) + Stampe(e);
   // Output past what was kept is never the report, whatever was kept.
   if (e.byteOut == 0 && e.byteErr == 0) return "non ha stampato nulla";
-  if (e.byteOut != e.out.size() || !ConteggioRiportato(e.out)) return "non ha stampato il resoconto" + Stampe(e);
+  if (e.byteOut != e.out.size()) return "non ha stampato il resoconto" + Stampe(e);
+  if (!ConteggioRiportato(e.out)) {
+    if (const std::optional<Contorno> contorno = ResocontoFraAltro(e.out)) return Altro(*contorno, e);
+    return "non ha stampato il resoconto" + Stampe(e);
+  }
   if (e.byteErr > 0) return "ha scritto sull'errore standard: " + Leggibile(e.err, e.byteErr);
   return std::nullopt;
 }
 
 Giudizio Giudica(std::int64_t atteso, const Esecuzione& e, std::chrono::milliseconds limite) {
-  if (std::optional<std::string> difetto = Difetto(e, limite)) return {false, std::move(*difetto)};
+  if (std::optional<std::string> difetto = Difetto(e, limite)) return {false, std::move(*difetto), std::nullopt};
   const std::int64_t ottenuto = *ConteggioRiportato(e.out);
-  if (ottenuto != atteso) return {false, "atteso " + std::to_string(atteso) + ", ottenuto " + std::to_string(ottenuto)};
-  return {true, "superato"};
+  if (ottenuto != atteso) return {false, Conteggi(atteso, ottenuto), ottenuto};
+  return {true, "superato", std::nullopt};
 }
 
 std::string Riga(const Caso& caso, const Giudizio& giudizio) {
   std::string riga = caso.nome + " (" + caso.descrizione + "): " + giudizio.testo;
   if (!giudizio.superato) riga += "; file: " + Leggibile(caso.contenuto);
   return riga + "\n";
+}
+
+std::string RigaRidotta(const Riduzione& riduzione, std::int64_t atteso, std::int64_t ottenuto) {
+  std::string riga = "  ridotto a ";
+  const std::size_t parole = Parole(riduzione.testo);
+  if (parole == 0) {
+    riga += "nessuna parola";
+  } else if (parole == 1) {
+    const auto spazio = [](char c) { return Spazio(static_cast<unsigned char>(c)); };
+    const auto inizio = std::ranges::find_if_not(riduzione.testo, spazio);
+    riga += "1 parola, " + Leggibile(std::string_view(inizio, std::find_if(inizio, riduzione.testo.end(), spazio)));
+  } else {
+    riga += std::to_string(parole) + " parole";
+  }
+  if (riduzione.interrotta) {
+    riga += " (la ricerca si è fermata dopo " + std::to_string(TEMPO_RIDUZIONE.count()) + " s)";
+  }
+  return riga + ": " + Conteggi(atteso, ottenuto) + "; file: " + Leggibile(riduzione.testo) + "\n";
 }
 
 std::string Riepilogo(std::size_t superati, std::size_t casi) {

@@ -11,6 +11,7 @@
 
 #include "casi.hpp"
 #include "esecuzione.hpp"
+#include "riduzione.hpp"
 
 namespace verifica {
 
@@ -32,13 +33,14 @@ std::string Leggibile(std::string_view testo);
 
 // What went wrong in a run, when it is not a clean report: a program killed
 // at the limit, ended by a signal, ended with a status other than 0, that
-// printed something other than the report or wrote on standard error; with
-// what it printed.
+// printed something other than the report, printed the report with other
+// text before or after it, or wrote on standard error; with what it printed.
 std::optional<std::string> Difetto(const Esecuzione& e, std::chrono::milliseconds limite);
 
 struct Giudizio {
   bool superato = false;
-  std::string testo;  // "superato", the counts, or the fault
+  std::string testo;                     // "superato", the counts, or the fault
+  std::optional<std::int64_t> ottenuto;  // the count, when the run gave one and it is wrong
 };
 
 // A run judged against the expected count.
@@ -47,6 +49,14 @@ Giudizio Giudica(std::int64_t atteso, const Esecuzione& e, std::chrono::millisec
 // A case's line: its name, its description and its outcome; a failed case
 // also shows its file, for the learner to try again by hand.
 std::string Riga(const Caso& caso, const Giudizio& giudizio);
+
+// "atteso 3, ottenuto 2".
+std::string Conteggi(std::int64_t atteso, std::int64_t ottenuto);
+
+// The line under a failed case's line: the smallest text found on which the
+// counts differ, how many words it holds, the word itself when it is one,
+// and both counts on it.
+std::string RigaRidotta(const Riduzione& riduzione, std::int64_t atteso, std::int64_t ottenuto);
 
 // The last line: how many cases passed out of how many.
 std::string Riepilogo(std::size_t superati, std::size_t casi);

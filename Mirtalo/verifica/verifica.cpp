@@ -7,11 +7,14 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "esecuzione.hpp"
 #include "esiti.hpp"
 #include "giudizio.hpp"
+#include "riduzione.hpp"
 
 namespace verifica {
 namespace {
@@ -66,6 +69,30 @@ std::int64_t Atteso(const Richiesta& richiesta, const Caso& caso, const fs::path
   return *ConteggioRiportato(e.out);
 }
 
+// The failed case's file cut down to where the exercise build's count
+// still differs from the solution's, and the line that shows it. Each run
+// keeps the case's limit; a run that gives no count is no difference.
+std::string Ridotta(const Richiesta& richiesta, const Caso& caso, const fs::path& cartella, std::int64_t atteso,
+                    std::int64_t ottenuto) {
+  const std::string file = caso.nome + "-ridotto.txt";
+  std::pair<std::int64_t, std::int64_t> conteggi{atteso, ottenuto};
+  const Riduzione riduzione = Riduci(
+      caso.contenuto,
+      [&](std::string_view testo) {
+        ScriviFile(cartella / file, std::string(testo));
+        const std::int64_t giusto = Atteso(richiesta, caso, cartella, file);
+        const Esecuzione e = Lancia(richiesta.esercizio, {file}, cartella, richiesta.limite);
+        if (Difetto(e, richiesta.limite)) return false;
+        const std::int64_t contato = *ConteggioRiportato(e.out);
+        if (contato == giusto) return false;
+        // The text just tried becomes the smallest one so far.
+        conteggi = {giusto, contato};
+        return true;
+      },
+      std::chrono::steady_clock::now() + TEMPO_RIDUZIONE);
+  return RigaRidotta(riduzione, conteggi.first, conteggi.second);
+}
+
 }  // namespace
 
 bool Verifica(const std::vector<Caso>& casi, const Richiesta& richiesta) {
@@ -85,6 +112,7 @@ bool Verifica(const std::vector<Caso>& casi, const Richiesta& richiesta) {
         Giudica(atteso, Lancia(esercizio, {file}, cartella.percorso(), richiesta.limite), richiesta.limite);
     if (giudizio.superato) ++superati;
     Stampa(Riga(caso, giudizio));
+    if (giudizio.ottenuto) Stampa(Ridotta(assoluta, caso, cartella.percorso(), atteso, *giudizio.ottenuto));
   }
   Stampa(Riepilogo(superati, casi.size()));
   return superati == casi.size();
