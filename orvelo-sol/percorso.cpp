@@ -16,7 +16,7 @@ void Percorri(Indice& indice, Posto posto, Visita visita) {
   indice.Rimuovi(posto);
   std::vector<std::uint32_t> qui;  // the numbers of the live points at q
   for (std::size_t cont = 1; cont < indice.Dimensione();) {
-    posto = indice.Cerca(q, posto.foglia);
+    posto = indice.Cerca(q, posto);
     const Punto r = indice.At(posto.pos);
     if (r.x == q.x && r.y == q.y) {
       // Nothing is nearer than the points at q itself, and among them the

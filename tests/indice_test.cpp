@@ -60,7 +60,7 @@ void Svuota(const Punti& p, unsigned fili, std::mt19937& gen) {
     ASSERT_EQ(q.x, p.x[da]);
     ASSERT_EQ(q.y, p.y[da]);
 
-    const Posto trovato = indice.Cerca(q, partenza.foglia);
+    const Posto trovato = indice.Cerca(q, partenza);
     const std::uint32_t atteso = PiuVicino(p, vivo, q);
     ASSERT_EQ(indice.Numero(trovato.pos), atteso) << "da " << da << ", " << rimasti << " rimasti";
     ASSERT_EQ(indice.At(trovato.pos).x, p.x[atteso]);
