@@ -92,7 +92,7 @@ Indice::Indice(Punti punti, unsigned fili) : n_(punti.x.size()) {
   if (n_ == 0) {
     Alloca("Visited", [&] {
       celle_.push_back({0, 0, 0, 0});
-      colonne_.push_back({0, 0, 0, 0});
+      colonne_.push_back({0, 0, 0, 0, 0, 0, 0, 0});
     });
     return;
   }
@@ -207,24 +207,46 @@ Indice::Indice(Punti punti, unsigned fili) : n_(punti.x.size()) {
   });
   std::uint32_t totale = 0;
   for (auto& p : prime) totale += std::exchange(p, totale);
+  // Each column's table has about as many entries as the column has cells,
+  // a power of 2 of its span of y in each.
+  std::vector<std::uint32_t> tabelle = Alloca("Visited", [&] { return std::vector<std::uint32_t>(colonne + 1); });
+  std::vector<int> spostamenti = Alloca("Visited", [&] { return std::vector<int>(colonne); });
+  for (std::uint32_t c = 0; c < colonne; ++c) {
+    const std::size_t b = inizi[c], e = inizi[c + 1];
+    const auto span_y = static_cast<std::uint64_t>(std::int64_t{y_[e - 1]} - y_[b]);
+    const std::uint32_t celle = prime[c + 1] - prime[c];
+    spostamenti[c] = std::max(0, static_cast<int>(std::bit_width(span_y)) - static_cast<int>(std::bit_width(celle)));
+    tabelle[c + 1] = tabelle[c] + static_cast<std::uint32_t>(span_y >> spostamenti[c]) + 1;
+  }
   Alloca("Visited", [&] {
     celle_.resize(std::size_t{totale} + 1);
     colonne_.resize(std::size_t{colonne} + 1);
+    tabelle_.resize(tabelle[colonne]);
     piene_.assign((std::size_t{totale} + 63) / 64, ~std::uint64_t{0});
+    parole_.assign((piene_.size() + 63) / 64, ~std::uint64_t{0});
   });
   if (totale % 64 != 0) piene_.back() = (std::uint64_t{1} << (totale % 64)) - 1;
+  if (piene_.size() % 64 != 0) parole_.back() = (std::uint64_t{1} << (piene_.size() % 64)) - 1;
   OgniPezzo(colonne, fili, [&](std::size_t c) {
     const std::size_t b = inizi[c], n = inizi[c + 1] - b;
     const std::span<const std::int32_t> cx = std::span(x_).subspan(b, n), cy = std::span(y_).subspan(b, n);
     const auto [x0, x1] = std::minmax_element(cx.begin(), cx.end());
-    colonne_[c] = {prime[c], static_cast<std::uint32_t>(n), *x0, *x1};
+    const std::uint32_t voci = tabelle[c + 1] - tabelle[c];
+    colonne_[c] = {prime[c], static_cast<std::uint32_t>(n), *x0, *x1, cy[0], tabelle[c], voci, spostamenti[c]};
     std::uint32_t j = prime[c];
     Celle(cy, [&](std::size_t i, std::size_t e) {
       celle_[j++] = {static_cast<std::uint32_t>(b + i), static_cast<std::uint32_t>(e - i), cy[i], cy[e - 1]};
     });
+    // Entry k: the last cell starting at or below base + k * 2^spostamento.
+    std::uint32_t k = prime[c];
+    for (std::uint32_t v = 0; v < voci; ++v) {
+      const std::int64_t soglia = std::int64_t{cy[0]} + (std::int64_t{v} << spostamenti[c]);
+      while (k + 1 < prime[c + 1] && celle_[k + 1].y0 <= soglia) ++k;
+      tabelle_[tabelle[c] + v] = k;
+    }
   });
   celle_[totale] = {static_cast<std::uint32_t>(n_), 0, 0, 0};
-  colonne_[colonne] = {totale, 0, 0, 0};
+  colonne_[colonne] = {totale, 0, 0, 0, 0, tabelle[colonne], 0, 0};
 }
 
 Posto Indice::Trova(std::uint32_t numero) const {
@@ -326,11 +348,22 @@ void Indice::Scandisci(std::uint32_t c, std::uint32_t foglia, Punto q, Migliore&
   }
 }
 
-// The last cell of column c whose least y is at most y, or its first.
+// The last cell of column c whose least y is at most y, or its first:
+// between the entries of the table on either side of y.
 std::uint32_t Indice::CellaA(std::uint32_t c, std::int32_t y) const {
-  const auto inizio = celle_.begin() + colonne_[c].prima, fine = celle_.begin() + colonne_[c + 1].prima;
-  const auto j = std::upper_bound(inizio + 1, fine, y, [](std::int32_t v, const Cella& k) { return v < k.y0; }) - 1;
-  return static_cast<std::uint32_t>(j - celle_.begin());
+  const Colonna& k = colonne_[c];
+  if (y <= k.base) return k.prima;
+  const auto v = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::int64_t{y} - k.base) >> k.spostamento,
+                                         k.voci - 1);
+  std::uint32_t j = tabelle_[k.tabella + v];
+  const std::uint32_t fino = v + 1 < k.voci ? tabelle_[k.tabella + v + 1] : colonne_[c + 1].prima - 1;
+  if (fino - j > 8) {
+    const auto inizio = celle_.begin() + j + 1, fine = celle_.begin() + fino + 1;
+    return static_cast<std::uint32_t>(
+        std::upper_bound(inizio, fine, y, [](std::int32_t a, const Cella& b) { return a < b.y0; }) - celle_.begin() - 1);
+  }
+  while (j < fino && celle_[j + 1].y0 <= y) ++j;
+  return j;
 }
 
 // The last column whose least x is at most x, or the first.
@@ -350,7 +383,16 @@ std::uint32_t Indice::PienaDa(std::uint32_t j, std::uint32_t fine) const {
   std::size_t w = j / 64;
   std::uint64_t bit = piene_[w] & (~std::uint64_t{0} << (j % 64));
   while (bit == 0) {
+    // On to the next word that is not 0.
     if (++w * 64 >= fine) return fine;
+    std::size_t g = w / 64;
+    std::uint64_t gruppo = parole_[g] & (~std::uint64_t{0} << (w % 64));
+    while (gruppo == 0) {
+      if (++g * 4096 >= fine) return fine;
+      gruppo = parole_[g];
+    }
+    w = g * 64 + static_cast<std::size_t>(std::countr_zero(gruppo));
+    if (w * 64 >= fine) return fine;
     bit = piene_[w];
   }
   return std::min(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bit))), fine);
@@ -363,8 +405,18 @@ std::int64_t Indice::PienaFinoA(std::int64_t j, std::uint32_t inizio) const {
   auto w = static_cast<std::size_t>(j / 64);
   std::uint64_t bit = piene_[w] & (~std::uint64_t{0} >> (63 - j % 64));
   while (bit == 0) {
+    // On to the previous word that is not 0.
     if (w * 64 <= inizio) return -1;
-    bit = piene_[--w];
+    --w;
+    std::size_t g = w / 64;
+    std::uint64_t gruppo = parole_[g] & (~std::uint64_t{0} >> (63 - w % 64));
+    while (gruppo == 0) {
+      if (g * 4096 <= inizio) return -1;
+      gruppo = parole_[--g];
+    }
+    w = g * 64 + 63 - static_cast<std::size_t>(std::countl_zero(gruppo));
+    if (w * 64 + 63 < inizio) return -1;
+    bit = piene_[w];
   }
   const auto trovata = static_cast<std::int64_t>(w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bit)));
   return trovata >= std::int64_t{inizio} ? trovata : -1;
@@ -381,7 +433,11 @@ void Indice::Togli(std::uint32_t c, std::uint32_t foglia, std::size_t pos) {
   std::swap(y_[pos], y_[ultimo]);
   std::swap(numeri_[pos], numeri_[ultimo]);
   --colonne_[c].vivi;
-  if (cella.vivi == 0) piene_[foglia / 64] &= ~(std::uint64_t{1} << (foglia % 64));
+  if (cella.vivi == 0) {
+    std::uint64_t& parola = piene_[foglia / 64];
+    parola &= ~(std::uint64_t{1} << (foglia % 64));
+    if (parola == 0) parole_[foglia / 4096] &= ~(std::uint64_t{1} << (foglia / 64 % 64));
+  }
 }
 
 void Indice::Raccogli(Punto q, std::vector<std::uint32_t>& numeri) {

@@ -74,6 +74,11 @@ class Indice {
     std::uint32_t prima;  // its first cell; the next column's ends it
     std::uint32_t vivi;   // how many of its points are live
     std::int32_t x0, x1;  // the least and the greatest x of its points
+    // The cell at a given y, found through a table: its entry k holds the
+    // last cell whose least y is at most base + k * 2^spostamento.
+    std::int32_t base;
+    std::uint32_t tabella, voci;  // where the column's entries start, how many
+    int spostamento;
   };
 
   // The best point so far, once chiave is not the greatest key. Its number
@@ -99,5 +104,9 @@ class Indice {
   std::vector<std::uint32_t, SenzaZeri<std::uint32_t>> numeri_;
   std::vector<Cella, SenzaZeri<Cella>> celle_;        // and one past the last, at n_
   std::vector<Colonna, SenzaZeri<Colonna>> colonne_;  // and one past the last
-  std::vector<std::uint64_t> piene_;                  // a bit per cell, set while any point is live
+  std::vector<std::uint32_t, SenzaZeri<std::uint32_t>> tabelle_;  // the columns' tables of cells by y
+  // A bit per cell, set while any of its points is live, and a bit per word
+  // of those, set while the word is not 0: a search skips a long run of
+  // visited cells 4096 at a time.
+  std::vector<std::uint64_t> piene_, parole_;
 };
