@@ -11,10 +11,9 @@
 
 namespace {
 
-// The lesser and the greater by value: std::min and std::max work on
-// references, and the search's comparisons then become branches that the
-// processor mispredicts; these become conditional moves.
-constexpr std::int64_t Minore(std::int64_t a, std::int64_t b) { return b < a ? b : a; }
+// The greater by value: std::max works on references, and the search's
+// comparisons then become branches that the processor mispredicts; this
+// becomes a conditional move.
 constexpr std::int64_t Maggiore(std::int64_t a, std::int64_t b) { return b > a ? b : a; }
 
 // The distance from v to the interval [a, b], 0 inside it.
@@ -86,7 +85,8 @@ void Celle(std::span<const std::int32_t> y, Fai cella) {
 
 }  // namespace
 
-Indice::Indice(Punti punti, unsigned fili) : n_(punti.x.size()) {
+Indice::Indice(Punti punti, unsigned fili, Istruzioni istruzioni)
+    : n_(punti.x.size()), scansioni_(Scansione(istruzioni)) {
   fili = std::max(1U, fili);
   const std::span<const std::int32_t> px = punti.x.values(), py = punti.y.values();
   if (n_ == 0) {
@@ -223,9 +223,11 @@ Indice::Indice(Punti punti, unsigned fili) : n_(punti.x.size()) {
     colonne_.resize(std::size_t{colonne} + 1);
     tabelle_.resize(tabelle[colonne]);
     piene_.assign((std::size_t{totale} + 63) / 64, ~std::uint64_t{0});
+    vivi_.assign((n_ + 63) / 64, ~std::uint64_t{0});
     parole_.assign((piene_.size() + 63) / 64, ~std::uint64_t{0});
   });
   if (totale % 64 != 0) piene_.back() = (std::uint64_t{1} << (totale % 64)) - 1;
+  if (n_ % 64 != 0) vivi_.back() = (std::uint64_t{1} << (n_ % 64)) - 1;
   if (piene_.size() % 64 != 0) parole_.back() = (std::uint64_t{1} << (piene_.size() % 64)) - 1;
   OgniPezzo(colonne, fili, [&](std::size_t c) {
     const std::size_t b = inizi[c], n = inizi[c + 1] - b;
@@ -263,13 +265,50 @@ Posto Indice::Trova(std::uint32_t numero) const {
 
 Posto Indice::Cerca(Punto q, const Posto& da) const {
   Migliore migliore;
+  CercaOvunque(q, da, migliore);
+  std::uint32_t foglia = migliore.foglia;
+  while (celle_[foglia + 1].inizio <= migliore.pos) ++foglia;
+  Anticipa(migliore.colonna, foglia, At(migliore.pos));
+  return {foglia, migliore.colonna, migliore.pos};
+}
+
+// Asks the memory ahead for what the next searches from q, in cell
+// `foglia` of column c, will read: in the column and in those on either
+// side, the cells two above and two below q's, and the points of those
+// one above and one below, whose cells the previous search asked for. The
+// search would otherwise wait on one miss after another.
+void Indice::Anticipa(std::uint32_t c, std::uint32_t foglia, Punto q) const {
+  const auto colonne = static_cast<std::uint32_t>(colonne_.size() - 1);
+  for (std::uint32_t k = c == 0 ? 0 : c - 1; k <= c + 1 && k < colonne; ++k) {
+    const Colonna& colonna = colonne_[k];
+    std::uint32_t j = foglia;
+    if (k != c) {
+      const auto v = q.y <= colonna.base ? 0
+                                         : std::min<std::uint64_t>(static_cast<std::uint64_t>(std::int64_t{q.y} - colonna.base) >>
+                                                                       colonna.spostamento,
+                                                                   colonna.voci - 1);
+      j = tabelle_[colonna.tabella + v];
+    }
+    const std::uint32_t prima = colonna.prima, ultima = colonne_[k + 1].prima - 1;
+    __builtin_prefetch(&celle_[j > prima + 1 ? j - 2 : prima]);
+    __builtin_prefetch(&celle_[std::min(j + 2, ultima)]);
+    for (const std::uint32_t i : {j > prima ? j - 1 : prima, j, std::min(j + 1, ultima)}) {
+      const std::size_t pos = celle_[i].inizio;
+      __builtin_prefetch(x_.data() + pos);
+      __builtin_prefetch(y_.data() + pos);
+    }
+  }
+}
+
+// Anywhere: the query's column, then column by column away from it, on
+// each side until a column lies beyond q and farther than the best: every
+// later one is farther still. Columns no nearer than the best may still
+// hold an equally near point of lower number, so only a greater key stops
+// the search.
+void Indice::CercaOvunque(Punto q, const Posto& da, Migliore& migliore) const {
   const auto colonne = static_cast<std::int64_t>(colonne_.size() - 1);
   const std::int64_t c = da.colonna;
   CercaInColonna(da.colonna, da.foglia, q, migliore);
-  // Column by column away from the first, on each side until a column
-  // lies beyond q and farther than the best: every later one is farther
-  // still. Columns no nearer than the best may still hold an equally near
-  // point of lower number, so only a greater key stops the search.
   bool destra = true, sinistra = true;
   for (std::int64_t d = 1; destra || sinistra; ++d) {
     if (destra) {
@@ -301,7 +340,6 @@ Posto Indice::Cerca(Punto q, const Posto& da) const {
       }
     }
   }
-  return {migliore.foglia, migliore.colonna, migliore.pos};
 }
 
 // The cells of column c from cell `da` up, then from below it down, each
@@ -317,7 +355,7 @@ void Indice::CercaInColonna(std::uint32_t c, std::uint32_t da, Punto q, Migliore
       if (sopra > 0) break;
       continue;
     }
-    Scandisci(c, j, q, migliore);
+    Scandisci(c, j, j, q, migliore);
   }
   for (std::int64_t j = PienaFinoA(std::int64_t{da} - 1, inizio); j >= 0; j = PienaFinoA(j - 1, inizio)) {
     const Cella& cella = celle_[static_cast<std::size_t>(j)];
@@ -326,26 +364,44 @@ void Indice::CercaInColonna(std::uint32_t c, std::uint32_t da, Punto q, Migliore
       if (sotto > 0) break;
       continue;
     }
-    Scandisci(c, static_cast<std::uint32_t>(j), q, migliore);
+    Scandisci(c, static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(j), q, migliore);
   }
 }
 
-void Indice::Scandisci(std::uint32_t c, std::uint32_t foglia, Punto q, Migliore& migliore) const {
-  const Cella& cella = celle_[foglia];
+// The live points of cells prima to ultima of column c, which lie at
+// consecutive positions, against the best so far. The numbers are read
+// only when equally near points make them matter.
+void Indice::Scandisci(std::uint32_t c, std::uint32_t prima, std::uint32_t ultima, Punto q,
+                       Migliore& migliore) const {
   const Colonna& k = colonne_[c];
-  const std::size_t b = cella.inizio, e = b + cella.vivi;
-  constexpr std::int64_t limite = std::int64_t{1} << 24;
-  // When no side of the cell's box lies 2^24 or more from q, every
-  // difference lies within (-2^24, 2^24) and the keys are plain squares.
-  const bool vicina = std::max(std::int64_t{q.x} - k.x0, std::int64_t{k.x1} - q.x) < limite &&
-                      std::max(std::int64_t{q.y} - cella.y0, std::int64_t{cella.y1} - q.y) < limite;
-  for (std::size_t i = b; i < e; ++i) {
+  const std::size_t b = celle_[prima].inizio, e = celle_[ultima + 1].inizio;
+  // When no side of the cells' box lies 2^24 or more from q, every
+  // difference lies within (-2^24, 2^24) and the keys are plain squares;
+  // within 2^31, the squares fit 63 bits.
+  const std::int32_t y0 = celle_[prima].y0, y1 = celle_[ultima].y1;
+  const std::int64_t lato = std::max(std::max(std::int64_t{q.x} - k.x0, std::int64_t{k.x1} - q.x),
+                                     std::max(std::int64_t{q.y} - y0, std::int64_t{y1} - q.y));
+  const bool vicina = lato < (std::int64_t{1} << 24);
+  const Minimo m = vicina                               ? scansioni_.vicina(Tutte(), b, e, q)
+                   : lato < (std::int64_t{1} << 31) ? scansioni_.media(Tutte(), b, e, q)
+                                                      : ScansioneLontana(Tutte(), b, e, q);
+  if (m.pos == e || m.chiave > migliore.chiave) return;
+  if (m.chiave < migliore.chiave && !m.pari) {
+    migliore = {m.chiave, m.pos, prima, c};
+    return;
+  }
+  // Equally near points: the lowest number among them and the best.
+  std::uint32_t numero = m.chiave == migliore.chiave ? numeri_[migliore.pos] : VUOTO;
+  std::size_t pos = e;
+  for (std::size_t i = m.pos; i < e; ++i) {
+    if (!Vivo(vivi_.data(), i)) continue;
     const std::int64_t dx = std::int64_t{x_[i]} - q.x, dy = std::int64_t{y_[i]} - q.y;
-    const Chiave chiave = vicina ? static_cast<Chiave>(dx * dx + dy * dy) : ChiaveDi(dx, dy);
-    if (chiave < migliore.chiave || (chiave == migliore.chiave && numeri_[i] < numeri_[migliore.pos])) {
-      migliore = {chiave, i, foglia, c};
+    if ((vicina ? static_cast<Chiave>(dx * dx + dy * dy) : ChiaveDi(dx, dy)) == m.chiave && numeri_[i] < numero) {
+      numero = numeri_[i];
+      pos = i;
     }
   }
+  if (pos != e) migliore = {m.chiave, pos, prima, c};
 }
 
 // The last cell of column c whose least y is at most y, or its first:
@@ -424,16 +480,10 @@ std::int64_t Indice::PienaFinoA(std::int64_t j, std::uint32_t inizio) const {
 
 void Indice::Rimuovi(Posto p) { Togli(p.colonna, p.foglia, p.pos); }
 
-// Swaps the point at pos with its cell's last live one, which it then is
-// no longer.
 void Indice::Togli(std::uint32_t c, std::uint32_t foglia, std::size_t pos) {
-  Cella& cella = celle_[foglia];
-  const std::size_t ultimo = cella.inizio + --cella.vivi;
-  std::swap(x_[pos], x_[ultimo]);
-  std::swap(y_[pos], y_[ultimo]);
-  std::swap(numeri_[pos], numeri_[ultimo]);
+  vivi_[pos / 64] &= ~(std::uint64_t{1} << (pos % 64));
   --colonne_[c].vivi;
-  if (cella.vivi == 0) {
+  if (--celle_[foglia].vivi == 0) {
     std::uint64_t& parola = piene_[foglia / 64];
     parola &= ~(std::uint64_t{1} << (foglia % 64));
     if (parola == 0) parole_[foglia / 4096] &= ~(std::uint64_t{1} << (foglia / 64 % 64));
@@ -445,13 +495,10 @@ void Indice::Raccogli(Punto q, std::vector<std::uint32_t>& numeri) {
   const std::uint32_t c = ColonnaA(q.x);
   if (q.x < colonne_[c].x0 || q.x > colonne_[c].x1) return;
   const std::uint32_t foglia = CellaA(c, q.y);
-  const Cella& cella = celle_[foglia];
-  for (std::size_t i = cella.inizio; i < std::size_t{cella.inizio} + cella.vivi;) {
-    if (x_[i] == q.x && y_[i] == q.y) {
+  for (std::size_t i = celle_[foglia].inizio; i < celle_[foglia + 1].inizio; ++i) {
+    if (Vivo(vivi_.data(), i) && x_[i] == q.x && y_[i] == q.y) {
       Alloca("Visited", [&] { numeri.push_back(numeri_[i]); });
       Togli(c, foglia, i);
-    } else {
-      ++i;
     }
   }
 }

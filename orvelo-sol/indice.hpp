@@ -11,6 +11,7 @@
 
 #include "distanza.hpp"
 #include "punti.hpp"
+#include "scansione.hpp"
 #include "vint.hpp"
 
 // Where a point sits in the index: its cell, the cell's column, and its
@@ -28,18 +29,19 @@ struct Posto {
 // place sits in one cell.
 //
 // The points are kept cell by cell, columns left to right and cells bottom
-// to top within a column, in three arrays: x, y and the point numbers. The
-// live points of a cell come first, so removing one is a swap with the
-// cell's last live point; one bit per cell says whether any is live.
+// to top within a column, in three arrays: x, y and the point numbers, and
+// they stay where they are: a bit per point says whether it is live, and a
+// bit per cell whether any of its points is.
 //
 // The build is linear: a histogram of x gives the columns, a counting sort
 // puts the points in them, and each column is sorted by y with a radix sort
 // of its own. The index is the same on any number of threads.
 class Indice {
  public:
-  // Takes the points over, building on up to `fili` threads. Besides the
-  // coordinates it keeps the numbers and the cells, about 8 bytes per point.
-  Indice(Punti punti, unsigned fili);
+  // Takes the points over, building on up to `fili` threads and searching
+  // with the instructions asked for. Besides the coordinates it keeps the
+  // numbers and the cells, about 8 bytes per point.
+  Indice(Punti punti, unsigned fili, Istruzioni istruzioni = IstruzioniMigliori());
 
   [[nodiscard]] Punto At(std::size_t pos) const { return {x_[pos], y_[pos]}; }
   [[nodiscard]] std::uint32_t Numero(std::size_t pos) const { return numeri_[pos]; }
@@ -61,7 +63,7 @@ class Indice {
 
   // The points that a cell is cut at, the most that a cell holds unless its
   // points share one y.
-  static constexpr std::uint32_t CELLA = 4;
+  static constexpr std::uint32_t CELLA = 32;
 
  private:
   struct Cella {
@@ -84,20 +86,25 @@ class Indice {
   // The best point so far, once chiave is not the greatest key. Its number
   // is looked up only to break a tie: the numbers lie apart from the
   // coordinates, and reading one on every improvement would cost a miss.
+  // `foglia` is a cell of its column at or before the point's own.
   struct Migliore {
     Chiave chiave = std::numeric_limits<Chiave>::max();
     std::size_t pos = 0;
     std::uint32_t foglia = 0, colonna = 0;
   };
 
-  void OrdinaColonne(unsigned fili);
+  static constexpr std::uint32_t VUOTO = std::numeric_limits<std::uint32_t>::max();
+
+  void CercaOvunque(Punto q, const Posto& da, Migliore& migliore) const;
+  void Anticipa(std::uint32_t c, std::uint32_t foglia, Punto q) const;
   void CercaInColonna(std::uint32_t c, std::uint32_t da, Punto q, Migliore& migliore) const;
-  void Scandisci(std::uint32_t c, std::uint32_t foglia, Punto q, Migliore& migliore) const;
+  void Scandisci(std::uint32_t c, std::uint32_t prima, std::uint32_t ultima, Punto q, Migliore& migliore) const;
   [[nodiscard]] std::uint32_t CellaA(std::uint32_t c, std::int32_t y) const;
   [[nodiscard]] std::uint32_t ColonnaA(std::int32_t x) const;
   [[nodiscard]] std::uint32_t PienaDa(std::uint32_t j, std::uint32_t fine) const;
   [[nodiscard]] std::int64_t PienaFinoA(std::int64_t j, std::uint32_t inizio) const;
   void Togli(std::uint32_t c, std::uint32_t foglia, std::size_t pos);
+  [[nodiscard]] Posizioni Tutte() const { return {x_.data(), y_.data(), vivi_.data()}; }
 
   std::size_t n_;
   std::vector<std::int32_t, SenzaZeri<std::int32_t>> x_, y_;
@@ -109,4 +116,6 @@ class Indice {
   // of those, set while the word is not 0: a search skips a long run of
   // visited cells 4096 at a time.
   std::vector<std::uint64_t> piene_, parole_;
+  std::vector<std::uint64_t> vivi_;  // a bit per point, set while it is live
+  Scansioni scansioni_;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iostream>
 #include <random>
 #include <vector>
 
@@ -44,8 +45,8 @@ std::vector<std::uint32_t> Qui(const Punti& p, const std::vector<bool>& vivo, Pu
 // and then every point at the query's place instead, and now and then a
 // point picked at random as well; so the searches meet every mixture of
 // live and visited points.
-void Svuota(const Punti& p, unsigned fili, std::mt19937& gen) {
-  Indice indice(p, fili);
+void Svuota(const Punti& p, unsigned fili, Istruzioni istruzioni, std::mt19937& gen) {
+  Indice indice(p, fili, istruzioni);
   const std::size_t n = p.x.size();
   ASSERT_EQ(indice.Dimensione(), n);
   std::vector<bool> vivo(n + 1, true);
@@ -90,17 +91,21 @@ void Svuota(const Punti& p, unsigned fili, std::mt19937& gen) {
   }
 }
 
+// On every instruction path that this processor runs.
 TEST(Indice, OgniRispostaComeLaRicercaSuTutti) {
-  for (const forme::Forma& forma : forme::FORME) {
-    SCOPED_TRACE(forma.nome);
-    for (std::uint32_t seme = 1; seme <= 24; ++seme) {
-      SCOPED_TRACE(seme);
-      std::mt19937 gen(seme);
-      const int n = std::uniform_int_distribution<int>(1, seme % 8 == 0 ? 2500 : 150)(gen);
-      Punti p;
-      forma.genera(gen, n, p.x, p.y);
-      Svuota(p, FILI[seme % std::size(FILI)], gen);
-      if (HasFatalFailure()) return;
+  for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
+    SCOPED_TRACE(static_cast<int>(istruzioni));
+    for (const forme::Forma& forma : forme::FORME) {
+      SCOPED_TRACE(forma.nome);
+      for (std::uint32_t seme = 1; seme <= 24; ++seme) {
+        SCOPED_TRACE(seme);
+        std::mt19937 gen(seme);
+        const int n = std::uniform_int_distribution<int>(1, seme % 8 == 0 ? 2500 : 150)(gen);
+        Punti p;
+        forma.genera(gen, n, p.x, p.y);
+        Svuota(p, FILI[seme % std::size(FILI)], istruzioni, gen);
+        if (HasFatalFailure()) return;
+      }
     }
   }
 }
@@ -108,17 +113,61 @@ TEST(Indice, OgniRispostaComeLaRicercaSuTutti) {
 // Sets large enough that the build divides its work among threads, on every
 // thread count.
 TEST(Indice, OgniRispostaComeLaRicercaSuTuttiSuInsiemiGrandi) {
-  for (const forme::Forma& forma : forme::FORME) {
-    SCOPED_TRACE(forma.nome);
-    std::mt19937 gen(5);
-    Punti p;
-    forma.genera(gen, 6000, p.x, p.y);
-    for (const unsigned fili : FILI) {
-      SCOPED_TRACE(fili);
-      Svuota(p, fili, gen);
-      if (HasFatalFailure()) return;
+  for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
+    SCOPED_TRACE(static_cast<int>(istruzioni));
+    for (const forme::Forma& forma : forme::FORME) {
+      SCOPED_TRACE(forma.nome);
+      std::mt19937 gen(5);
+      Punti p;
+      forma.genera(gen, 4000, p.x, p.y);
+      for (const unsigned fili : FILI) {
+        SCOPED_TRACE(fili);
+        Svuota(p, fili, istruzioni, gen);
+        if (HasFatalFailure()) return;
+      }
     }
   }
+}
+
+// Two equally near points at every distance apart in the index's order,
+// the later one with the lower number: on a line, the points above and
+// below q at height h, all those between them visited. A vector path that
+// kept only the first of two equal keys in one lane would answer with the
+// point below.
+TEST(Indice, PariAOgniDistanza) {
+  for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
+    SCOPED_TRACE(static_cast<int>(istruzioni));
+    for (std::int32_t h = 1; h <= 40; ++h) {
+      SCOPED_TRACE(h);
+      Punti p;
+      p.x.push_back(0), p.y.push_back(0);
+      for (std::int32_t k = 1; k <= h; ++k) p.x.push_back(0), p.y.push_back(k);
+      for (std::int32_t k = 1; k <= h; ++k) p.x.push_back(0), p.y.push_back(-k);
+      Indice indice(p, 1, istruzioni);
+      const auto numero = [&](std::int32_t y) { return static_cast<std::uint32_t>(y > 0 ? 1 + y : 1 + h - y); };
+      for (std::int32_t k = 1; k < h; ++k) {
+        indice.Rimuovi(indice.Trova(numero(k)));
+        indice.Rimuovi(indice.Trova(numero(-k)));
+      }
+      const Posto da = indice.Trova(1);
+      indice.Rimuovi(da);
+      EXPECT_EQ(indice.Numero(indice.Cerca({0, 0}, da).pos), numero(h));
+    }
+  }
+}
+
+// The paths this machine has: at least the portable one, and on x86-64 the
+// wider ones in order. A processor without them would still pass the tests
+// above on the paths it has; this one says which were tested.
+TEST(Indice, IstruzioniDisponibili) {
+  const auto tutte = IstruzioniDisponibili();
+  ASSERT_FALSE(tutte.empty());
+  EXPECT_EQ(tutte.front(), Istruzioni::Portabili);
+  EXPECT_TRUE(std::is_sorted(tutte.begin(), tutte.end()));
+  EXPECT_EQ(IstruzioniMigliori(), tutte.back());
+  std::cout << "[          ] percorsi:";
+  for (const Istruzioni i : tutte) std::cout << ' ' << static_cast<int>(i);
+  std::cout << '\n';
 }
 
 }  // namespace

@@ -65,8 +65,13 @@ TEST(CalcolaPercorso, UgualeAllaScansioneLetterale) {
       Punti p;
       forma.genera(gen, n, p.x, p.y);
       const unsigned fili = FILI[seme % std::size(FILI)];
-      ASSERT_EQ(OrdinePercorso(p, fili), oracolo::Percorso(p.x, p.y)) << fili << " fili";
-      ASSERT_EQ(CalcolaPercorso(p, fili), oracolo::CalcolaPercorso(p.x, p.y)) << fili << " fili";
+      const auto ordine = oracolo::Percorso(p.x, p.y);
+      const double lunghezza = oracolo::CalcolaPercorso(p.x, p.y);
+      for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
+        SCOPED_TRACE(static_cast<int>(istruzioni));
+        ASSERT_EQ(OrdinePercorso(p, fili, istruzioni), ordine) << fili << " fili";
+        ASSERT_EQ(CalcolaPercorso(p, fili, istruzioni), lunghezza) << fili << " fili";
+      }
     }
   }
 }
@@ -80,7 +85,14 @@ TEST(CalcolaPercorso, UgualeAllaScansioneLetteraleSuInsiemiGrandi) {
     Punti p;
     forma.genera(gen, 9000, p.x, p.y);
     const auto atteso = oracolo::Percorso(p.x, p.y);
-    for (const unsigned fili : FILI) ASSERT_EQ(OrdinePercorso(p, fili), atteso) << fili << " fili";
+    const double lunghezza = oracolo::CalcolaPercorso(p.x, p.y);
+    for (const unsigned fili : FILI) {
+      for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
+        SCOPED_TRACE(static_cast<int>(istruzioni));
+        ASSERT_EQ(OrdinePercorso(p, fili, istruzioni), atteso) << fili << " fili";
+        ASSERT_EQ(CalcolaPercorso(p, fili, istruzioni), lunghezza) << fili << " fili";
+      }
+    }
   }
 }
 
@@ -131,7 +143,11 @@ TEST(OrdinePercorso, SuOltreUnMilioneDiPunti) {
   Punti p;
   for (int i = 0; i < 1100000; ++i) p.x.push_back(Uniforme(gen, 0, W - 1)), p.y.push_back(Uniforme(gen, 0, W - 1));
   const auto atteso = PercorsoSuUnaGriglia(p.x, p.y, W);
-  for (const unsigned fili : FILI) EXPECT_EQ(OrdinePercorso(p, fili), atteso) << fili << " fili";
+  for (const unsigned fili : FILI) {
+    for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
+      EXPECT_EQ(OrdinePercorso(p, fili, istruzioni), atteso) << fili << " fili, istruzioni " << static_cast<int>(istruzioni);
+    }
+  }
 }
 
 // The threads this process has now, as the kernel counts them.
