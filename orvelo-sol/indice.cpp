@@ -113,26 +113,58 @@ Indice::Indice(Punti punti, unsigned fili, Istruzioni istruzioni)
     tutti = {std::min(tutti.x0, e.x0), std::max(tutti.x1, e.x1), std::min(tutti.y0, e.y0), std::max(tutti.y1, e.y1)};
   }
 
-  // The histogram of x, a piece on each thread.
+  // The histogram of x, and a coarse one of both coordinates: 256 strips
+  // of x by 256 bands of y. A piece on each thread.
   const auto ampiezza = static_cast<std::uint64_t>(std::int64_t{tutti.x1} - tutti.x0);
+  const auto altezza = static_cast<std::uint64_t>(std::int64_t{tutti.y1} - tutti.y0);
   const int spostamento = std::max(0, static_cast<int>(std::bit_width(ampiezza)) - BIT_CESTI);
+  const int sx = std::max(0, static_cast<int>(std::bit_width(ampiezza)) - 8);
+  const int sy = std::max(0, static_cast<int>(std::bit_width(altezza)) - 8);
   const std::size_t cesti = static_cast<std::size_t>(ampiezza >> spostamento) + 1;
   const auto Cesto = [&](std::int32_t x) {
     return static_cast<std::size_t>(static_cast<std::uint64_t>(std::int64_t{x} - tutti.x0) >> spostamento);
   };
-  std::vector<std::uint32_t> conti = Alloca("Visited", [&] { return std::vector<std::uint32_t>(pezzi * cesti); });
+  constexpr std::size_t RIQUADRI = 256 * 256;
+  std::vector<std::uint32_t> conti =
+      Alloca("Visited", [&] { return std::vector<std::uint32_t>(pezzi * (cesti + RIQUADRI)); });
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     std::uint32_t* const mio = conti.data() + t * cesti;
-    for (std::size_t i = Inizio(t); i < Inizio(t + 1); ++i) ++mio[Cesto(px[i])];
+    std::uint32_t* const riquadri = conti.data() + pezzi * cesti + t * RIQUADRI;
+    for (std::size_t i = Inizio(t); i < Inizio(t + 1); ++i) {
+      ++mio[Cesto(px[i])];
+      const auto dx = static_cast<std::uint64_t>(std::int64_t{px[i]} - tutti.x0) >> sx;
+      const auto dy = static_cast<std::uint64_t>(std::int64_t{py[i]} - tutti.y0) >> sy;
+      ++riquadri[dx * 256 + dy];
+    }
   });
 
-  // The columns: runs of bins of about n / C points each, where C columns
-  // would make square cells of uniform points over the range.
-  const double larghezza = static_cast<double>(ampiezza) + 1;
-  const double altezza = static_cast<double>(std::int64_t{tutti.y1} - tutti.y0) + 1;
-  const double quante = std::sqrt(static_cast<double>(n_) * larghezza / (CELLA * altezza));
-  const auto quota = static_cast<std::uint64_t>(
-      std::clamp(static_cast<double>(n_) / std::max(quante, 1.0), 1.0, static_cast<double>(n_)));
+  // The columns: runs of bins of x, each of about as many points as makes
+  // square cells where its points lie. The density that the points of a
+  // strip see is the sum of each square of the coarse histogram's count
+  // over the count and the square's area; cells of CELLA points at that
+  // density are sqrt(CELLA / density) wide, and the strip has room for its
+  // width over that many columns. Clusters then get narrow columns, and
+  // uniform points about sqrt(n / CELLA) columns.
+  std::array<double, 256> quote{};
+  {
+    const double area = std::ldexp(1.0, sx + sy);
+    for (std::size_t i = 0; i < 256; ++i) {
+      double punti_striscia = 0, quadrati = 0;
+      for (std::size_t j = 0; j < 256; ++j) {
+        double c = 0;
+        for (std::size_t t = 0; t < pezzi; ++t) c += conti[pezzi * cesti + t * RIQUADRI + i * 256 + j];
+        punti_striscia += c;
+        quadrati += c * c;
+      }
+      if (punti_striscia == 0) continue;
+      const double densita = quadrati / (punti_striscia * area);
+      const double colonne_striscia = std::ldexp(1.0, sx) / std::sqrt(CELLA / densita);
+      quote[i] = std::max(1.0, punti_striscia / std::max(colonne_striscia, 1.0));
+    }
+  }
+  const auto Quota = [&](std::size_t b) {
+    return quote[static_cast<std::size_t>((static_cast<std::uint64_t>(b) << spostamento) >> sx)];
+  };
   std::vector<std::uint32_t> colonna_di = Alloca("Visited", [&] { return std::vector<std::uint32_t>(cesti); });
   std::uint32_t colonne = 0;
   {
@@ -140,7 +172,7 @@ Indice::Indice(Punti punti, unsigned fili, Istruzioni istruzioni)
     for (std::size_t b = 0; b < cesti; ++b) {
       for (std::size_t t = 0; t < pezzi; ++t) accumulati += conti[t * cesti + b];
       colonna_di[b] = colonne;
-      if (accumulati >= quota) {
+      if (accumulati > 0 && static_cast<double>(accumulati) >= Quota(b)) {
         ++colonne;
         accumulati = 0;
       }
@@ -167,9 +199,10 @@ Indice::Indice(Punti punti, unsigned fili, Istruzioni istruzioni)
   inizi[colonne] = somma;
   conti = {};
 
+  // x and the numbers first, then y gathered through the numbers once x is
+  // gone: at most four coordinates and a number per point at any time.
   Alloca("Visited", [&] {
     x_.resize(n_);
-    y_.resize(n_);
     numeri_.resize(n_);
   });
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
@@ -177,12 +210,16 @@ Indice::Indice(Punti punti, unsigned fili, Istruzioni istruzioni)
     for (std::size_t i = Inizio(t); i < Inizio(t + 1); ++i) {
       const std::size_t d = mio[colonna_di[Cesto(px[i])]]++;
       x_[d] = px[i];
-      y_[d] = py[i];
       numeri_[d] = static_cast<std::uint32_t>(i + 1);
     }
   });
-  punti = {};
+  punti.x = {};
   posti = {};
+  Alloca("Visited", [&] { y_.resize(n_); });
+  OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
+    for (std::size_t d = Inizio(t); d < Inizio(t + 1); ++d) y_[d] = py[numeri_[d] - 1];
+  });
+  punti.y = {};
 
   // Each column sorted by y and cut into cells, a column at a time on each
   // thread: first how many cells each has, then the cells.
