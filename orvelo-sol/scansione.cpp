@@ -179,17 +179,36 @@ __attribute__((target("avx2"))) Minimo VicinaAvx2(Posizioni p, std::size_t b, st
 
 Minimo ScansioneLontana(Posizioni p, std::size_t b, std::size_t e, Punto q) { return Scalare(p, b, e, q, ChiaveDi); }
 
-Istruzioni IstruzioniMigliori() { return IstruzioniDisponibili().back(); }
-
-std::vector<Istruzioni> IstruzioniDisponibili() {
-  std::vector<Istruzioni> tutte{Istruzioni::Portabili};
+bool Disponibile(Istruzioni istruzioni) {
 #if defined(__x86_64__)
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) tutte.push_back(Istruzioni::Avx2);
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq")) {
-    tutte.push_back(Istruzioni::Avx512);
+  switch (istruzioni) {
+    case Istruzioni::Portabili:
+      return true;
+    case Istruzioni::Avx2:
+      return __builtin_cpu_supports("avx2") != 0;
+    case Istruzioni::Avx512:
+      return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0 &&
+             __builtin_cpu_supports("avx512dq") != 0;
   }
+  return false;
+#else
+  return istruzioni == Istruzioni::Portabili;
 #endif
+}
+
+Istruzioni IstruzioniMigliori() {
+  for (const Istruzioni i : {Istruzioni::Avx512, Istruzioni::Avx2}) {
+    if (Disponibile(i)) return i;
+  }
+  return Istruzioni::Portabili;
+}
+
+std::vector<Istruzioni> IstruzioniDisponibili() {
+  std::vector<Istruzioni> tutte;
+  for (const Istruzioni i : {Istruzioni::Portabili, Istruzioni::Avx2, Istruzioni::Avx512}) {
+    if (Disponibile(i)) tutte.push_back(i);
+  }
   return tutte;
 }
 

@@ -15,6 +15,9 @@
 // path gives the same answer.
 enum class Istruzioni { Portabili, Avx2, Avx512 };
 
+// Whether this processor runs a path.
+bool Disponibile(Istruzioni istruzioni);
+
 // The widest path that this processor runs.
 Istruzioni IstruzioniMigliori();
 
