@@ -18,13 +18,13 @@ void Percorri(Indice& indice, Posto posto, Visita visita) {
   indice.Rimuovi(posto);
   std::vector<std::uint32_t> qui;  // the numbers of the live points at q
   for (std::size_t cont = 1; cont < indice.Dimensione();) {
-    posto = indice.Cerca(q, posto.foglia);
+    posto = indice.Cerca(q, posto);
     const Punto r = indice.At(posto.pos);
     if (r.x == q.x && r.y == q.y) {
       // Nothing is nearer than the points at q itself, and among them the
       // lowest number comes first: the tour takes every one of them now, in
       // number order, and goes on from q. The search starts again in the
-      // leaf of the first of them, whose box holds q.
+      // cell of the first of them, which holds q.
       qui.clear();
       indice.Raccogli(q, qui);
       std::sort(qui.begin(), qui.end());
@@ -57,26 +57,26 @@ class Lunghezza {
 
 }  // namespace
 
-std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili) {
+std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili, Istruzioni istruzioni) {
   if (punti.x.empty()) return {};
-  Indice indice(std::move(punti), fili);
+  Indice indice(std::move(punti), fili, istruzioni);
   std::vector<std::uint32_t> ordine{1};
   Percorri(indice, indice.Trova(1), [&](std::uint32_t numero, Punto) { ordine.push_back(numero); });
   return ordine;
 }
 
-double CalcolaPercorso(Punti punti, unsigned fili) {
+double CalcolaPercorso(Punti punti, unsigned fili, Istruzioni istruzioni) {
   if (punti.x.empty()) return 0;
-  Indice indice(std::move(punti), fili);
+  Indice indice(std::move(punti), fili, istruzioni);
   const Posto partenza = indice.Trova(1);
   Lunghezza lunghezza(indice.At(partenza.pos));
   Percorri(indice, partenza, [&](std::uint32_t, Punto q) { lunghezza.Tappa(q); });
   return lunghezza.Totale();
 }
 
-Giro CalcolaGiro(Punti punti, unsigned fili) {
+Giro CalcolaGiro(Punti punti, unsigned fili, Istruzioni istruzioni) {
   if (punti.x.empty()) return {};
-  Indice indice(std::move(punti), fili);
+  Indice indice(std::move(punti), fili, istruzioni);
   const Posto partenza = indice.Trova(1);
   Lunghezza lunghezza(indice.At(partenza.pos));
   Giro giro;

@@ -65,15 +65,20 @@ TEST(CalcolaPercorso, UgualeAllaScansioneLetterale) {
       Punti p;
       forma.genera(gen, n, p.x, p.y);
       const unsigned fili = FILI[seme % std::size(FILI)];
-      ASSERT_EQ(OrdinePercorso(p, fili), oracolo::Percorso(p.x, p.y)) << fili << " fili";
-      ASSERT_EQ(CalcolaPercorso(p, fili), oracolo::CalcolaPercorso(p.x, p.y)) << fili << " fili";
-      // The whole tour: the same order and length, and the points given back
-      // each at its number.
-      const Giro giro = CalcolaGiro(p, fili);
-      ASSERT_EQ(giro.ordine, oracolo::Percorso(p.x, p.y)) << fili << " fili";
-      ASSERT_EQ(giro.lunghezza, oracolo::CalcolaPercorso(p.x, p.y)) << fili << " fili";
-      ASSERT_EQ(giro.punti.x, p.x) << fili << " fili";
-      ASSERT_EQ(giro.punti.y, p.y) << fili << " fili";
+      const auto ordine = oracolo::Percorso(p.x, p.y);
+      const double lunghezza = oracolo::CalcolaPercorso(p.x, p.y);
+      for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
+        SCOPED_TRACE(static_cast<int>(istruzioni));
+        ASSERT_EQ(OrdinePercorso(p, fili, istruzioni), ordine) << fili << " fili";
+        ASSERT_EQ(CalcolaPercorso(p, fili, istruzioni), lunghezza) << fili << " fili";
+        // The whole tour: the same order and length, and the points given
+        // back each at its number.
+        const Giro giro = CalcolaGiro(p, fili, istruzioni);
+        ASSERT_EQ(giro.ordine, ordine) << fili << " fili";
+        ASSERT_EQ(giro.lunghezza, lunghezza) << fili << " fili";
+        ASSERT_EQ(giro.punti.x, p.x) << fili << " fili";
+        ASSERT_EQ(giro.punti.y, p.y) << fili << " fili";
+      }
     }
   }
 }
@@ -87,7 +92,14 @@ TEST(CalcolaPercorso, UgualeAllaScansioneLetteraleSuInsiemiGrandi) {
     Punti p;
     forma.genera(gen, 9000, p.x, p.y);
     const auto atteso = oracolo::Percorso(p.x, p.y);
-    for (const unsigned fili : FILI) ASSERT_EQ(OrdinePercorso(p, fili), atteso) << fili << " fili";
+    const double lunghezza = oracolo::CalcolaPercorso(p.x, p.y);
+    for (const unsigned fili : FILI) {
+      for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
+        SCOPED_TRACE(static_cast<int>(istruzioni));
+        ASSERT_EQ(OrdinePercorso(p, fili, istruzioni), atteso) << fili << " fili";
+        ASSERT_EQ(CalcolaPercorso(p, fili, istruzioni), lunghezza) << fili << " fili";
+      }
+    }
   }
 }
 
@@ -138,7 +150,12 @@ TEST(OrdinePercorso, SuOltreUnMilioneDiPunti) {
   Punti p;
   for (int i = 0; i < 1100000; ++i) p.x.push_back(Uniforme(gen, 0, W - 1)), p.y.push_back(Uniforme(gen, 0, W - 1));
   const auto atteso = PercorsoSuUnaGriglia(p.x, p.y, W);
-  for (const unsigned fili : FILI) EXPECT_EQ(OrdinePercorso(p, fili), atteso) << fili << " fili";
+  for (const unsigned fili : FILI) {
+    for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
+      EXPECT_EQ(OrdinePercorso(p, fili, istruzioni), atteso)
+          << fili << " fili, istruzioni " << static_cast<int>(istruzioni);
+    }
+  }
 }
 
 // The threads this process has now, as the kernel counts them.

@@ -1,10 +1,12 @@
 // Where the tour-length program's time goes on one file: reading, building
-// the index, the tour. Prints the three times in seconds, then the report.
+// the index, the tour. Prints the three times in seconds and the tour's
+// time per step in nanoseconds, then the report.
 //   orvelo-fasi nomefile [fili]      (fili: the affinity mask's count by default)
 // The tour's own time is the whole computation's less that of an index built
 // alone on a copy of the same points: the product has no entry point for a
 // tour over an index built beforehand.
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -30,6 +32,7 @@ int main(int argc, char* argv[]) {
     const auto t0 = Orologio::now();
     Punti punti = CaricaPunti(argv[1], fili);
     const auto t1 = Orologio::now();
+    const std::size_t passi = punti.x.size();
     Punti copia = punti;
     const auto t2 = Orologio::now();
     { const Indice indice(std::move(copia), fili); }
@@ -38,8 +41,9 @@ int main(int argc, char* argv[]) {
     const auto t4 = Orologio::now();
     const double indice = secondi(t2, t3);
     const double giro = secondi(t3, t4) - indice;
-    std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f\n", fili, secondi(t0, t1), indice, giro,
-                secondi(t0, t1) + secondi(t3, t4));
+    std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f  ns/passo %.1f\n", fili, secondi(t0, t1),
+                indice, giro, secondi(t0, t1) + secondi(t3, t4),
+                passi == 0 ? 0.0 : giro * 1e9 / static_cast<double>(passi));
     Scrivi(Resoconto(Dist));
   });
 }

@@ -1,7 +1,12 @@
 // Point sets of every shape that makes a spatial index or a picture
-// stumble, made from a seed, for the tour's and the drawing's tests.
+// stumble: small ranges full of equal distances, coincident points, a few
+// sites repeated, points on one line (upright, level and diagonal), a
+// lattice, clusters, a crowd beside one far point, the full 32-bit range and
+// its ends, a small box far from the origin; and plain uniform points. Made
+// from a seed, for the index's, the tour's and the drawing's tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -14,9 +19,6 @@ namespace forme {
 
 using comune::vint;
 
-// Point sets of every shape that makes a spatial index stumble: small ranges
-// full of equal distances, coincident points, a few sites repeated, points on
-// one line, a lattice, clusters, and the full 32-bit range.
 struct Forma {
   const char* nome;
   void (*genera)(std::mt19937&, int, vint&, vint&);
@@ -27,6 +29,10 @@ inline std::int32_t Uniforme(std::mt19937& gen, std::int64_t a, std::int64_t b) 
 }
 
 inline const Forma FORME[] = {
+    {"uniforme",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) x.push_back(Uniforme(g, 0, 99999)), y.push_back(Uniforme(g, 0, 99999));
+     }},
     {"intervallo piccolo",
      [](std::mt19937& g, int n, vint& x, vint& y) {
        const int r = std::uniform_int_distribution<int>(0, 6)(g);
@@ -50,6 +56,13 @@ inline const Forma FORME[] = {
      [](std::mt19937& g, int n, vint& x, vint& y) {
        for (int i = 0; i < n; ++i) x.push_back(7), y.push_back(Uniforme(g, -50, 50));
      }},
+    {"sulla diagonale",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) {
+         const std::int32_t t = Uniforme(g, -100000, 100000);
+         x.push_back(t), y.push_back(-t + Uniforme(g, 0, 1));
+       }
+     }},
     {"reticolo",
      [](std::mt19937& g, int n, vint& x, vint& y) {
        const int lato = std::uniform_int_distribution<int>(1, 20)(g);
@@ -65,6 +78,18 @@ inline const Forma FORME[] = {
        for (int i = 0; i < n; ++i) {
          const std::int64_t cx = (i % 3) * 100000, cy = (i % 2) * -70000;
          x.push_back(Uniforme(g, cx - 20, cx + 20)), y.push_back(Uniforme(g, cy - 20, cy + 20));
+       }
+     }},
+    // Nearly every point in a small square, and one far off: cells laid out
+    // by the range alone would put the whole crowd in one.
+    {"folla e un punto lontano",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) {
+         if (i == n / 2) {
+           x.push_back(2000000000), y.push_back(-2000000000);
+         } else {
+           x.push_back(Uniforme(g, 0, 300)), y.push_back(Uniforme(g, 0, 300));
+         }
        }
      }},
     {"intervallo a 32 bit",
