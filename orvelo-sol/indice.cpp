@@ -318,14 +318,7 @@ void Indice::Anticipa(std::uint32_t c, std::uint32_t foglia, Punto q) const {
   const auto colonne = static_cast<std::uint32_t>(colonne_.size() - 1);
   for (std::uint32_t k = c == 0 ? 0 : c - 1; k <= c + 1 && k < colonne; ++k) {
     const Colonna& colonna = colonne_[k];
-    std::uint32_t j = foglia;
-    if (k != c) {
-      const auto v = q.y <= colonna.base ? 0
-                                         : std::min<std::uint64_t>(static_cast<std::uint64_t>(std::int64_t{q.y} - colonna.base) >>
-                                                                       colonna.spostamento,
-                                                                   colonna.voci - 1);
-      j = tabelle_[colonna.tabella + v];
-    }
+    const std::uint32_t j = k == c ? foglia : tabelle_[colonna.tabella + Voce(colonna, q.y)];
     const std::uint32_t prima = colonna.prima, ultima = colonne_[k + 1].prima - 1;
     __builtin_prefetch(&celle_[j > prima + 1 ? j - 2 : prima]);
     __builtin_prefetch(&celle_[std::min(j + 2, ultima)]);
@@ -394,22 +387,23 @@ void Indice::CercaInColonna(std::uint32_t c, std::uint32_t da, Punto q, Migliore
     }
     Scandisci(c, j, j, q, migliore);
   }
-  for (std::int64_t j = PienaFinoA(std::int64_t{da} - 1, inizio); j >= 0; j = PienaFinoA(j - 1, inizio)) {
-    const Cella& cella = celle_[static_cast<std::size_t>(j)];
+  std::int64_t sotto_da = PienaFinoA(std::int64_t{da} - 1, inizio);
+  for (; sotto_da >= 0; sotto_da = PienaFinoA(sotto_da - 1, inizio)) {
+    const auto j = static_cast<std::uint32_t>(sotto_da);
+    const Cella& cella = celle_[j];
     const std::int64_t sotto = std::int64_t{q.y} - cella.y1;
     if (ChiaveDiPositivi(dx, Fuori(q.y, cella.y0, cella.y1)) > migliore.chiave) {
       if (sotto > 0) break;
       continue;
     }
-    Scandisci(c, static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(j), q, migliore);
+    Scandisci(c, j, j, q, migliore);
   }
 }
 
 // The live points of cells prima to ultima of column c, which lie at
 // consecutive positions, against the best so far. The numbers are read
 // only when equally near points make them matter.
-void Indice::Scandisci(std::uint32_t c, std::uint32_t prima, std::uint32_t ultima, Punto q,
-                       Migliore& migliore) const {
+void Indice::Scandisci(std::uint32_t c, std::uint32_t prima, std::uint32_t ultima, Punto q, Migliore& migliore) const {
   const Colonna& k = colonne_[c];
   const std::size_t b = celle_[prima].inizio, e = celle_[ultima + 1].inizio;
   // When no side of the cells' box lies 2^24 or more from q, every
@@ -419,9 +413,9 @@ void Indice::Scandisci(std::uint32_t c, std::uint32_t prima, std::uint32_t ultim
   const std::int64_t lato = std::max(std::max(std::int64_t{q.x} - k.x0, std::int64_t{k.x1} - q.x),
                                      std::max(std::int64_t{q.y} - y0, std::int64_t{y1} - q.y));
   const bool vicina = lato < (std::int64_t{1} << 24);
-  const Minimo m = vicina                               ? scansioni_.vicina(Tutte(), b, e, q)
+  const Minimo m = vicina                           ? scansioni_.vicina(Tutte(), b, e, q)
                    : lato < (std::int64_t{1} << 31) ? scansioni_.media(Tutte(), b, e, q)
-                                                      : ScansioneLontana(Tutte(), b, e, q);
+                                                    : ScansioneLontana(Tutte(), b, e, q);
   if (m.pos == e || m.chiave > migliore.chiave) return;
   if (m.chiave < migliore.chiave && !m.pari) {
     migliore = {m.chiave, m.pos, prima, c};
@@ -446,26 +440,31 @@ void Indice::Scandisci(std::uint32_t c, std::uint32_t prima, std::uint32_t ultim
 std::uint32_t Indice::CellaA(std::uint32_t c, std::int32_t y) const {
   const Colonna& k = colonne_[c];
   if (y <= k.base) return k.prima;
-  const auto v = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::int64_t{y} - k.base) >> k.spostamento,
-                                         k.voci - 1);
+  const std::uint32_t v = Voce(k, y);
   std::uint32_t j = tabelle_[k.tabella + v];
   const std::uint32_t fino = v + 1 < k.voci ? tabelle_[k.tabella + v + 1] : colonne_[c + 1].prima - 1;
   if (fino - j > 8) {
     const auto inizio = celle_.begin() + j + 1, fine = celle_.begin() + fino + 1;
     return static_cast<std::uint32_t>(
-        std::upper_bound(inizio, fine, y, [](std::int32_t a, const Cella& b) { return a < b.y0; }) - celle_.begin() - 1);
+        std::upper_bound(inizio, fine, y, [](std::int32_t a, const Cella& b) { return a < b.y0; }) - celle_.begin() -
+        1);
   }
   while (j < fino && celle_[j + 1].y0 <= y) ++j;
   return j;
 }
 
+// The entry of a column's table that y falls in.
+std::uint32_t Indice::Voce(const Colonna& k, std::int32_t y) {
+  if (y <= k.base) return 0;
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(std::int64_t{y} - k.base) >> k.spostamento, k.voci - 1));
+}
+
 // The last column whose least x is at most x, or the first.
 std::uint32_t Indice::ColonnaA(std::int32_t x) const {
-  const auto j =
-      std::upper_bound(colonne_.begin() + 1, colonne_.end() - 1, x, [](std::int32_t v, const Colonna& k) {
-        return v < k.x0;
-      }) -
-      1;
+  const auto j = std::upper_bound(colonne_.begin() + 1, colonne_.end() - 1, x,
+                                  [](std::int32_t v, const Colonna& k) { return v < k.x0; }) -
+                 1;
   return static_cast<std::uint32_t>(j - colonne_.begin());
 }
 

@@ -100,6 +100,7 @@ class Indice {
   void CercaInColonna(std::uint32_t c, std::uint32_t da, Punto q, Migliore& migliore) const;
   void Scandisci(std::uint32_t c, std::uint32_t prima, std::uint32_t ultima, Punto q, Migliore& migliore) const;
   [[nodiscard]] std::uint32_t CellaA(std::uint32_t c, std::int32_t y) const;
+  [[nodiscard]] static std::uint32_t Voce(const Colonna& k, std::int32_t y);
   [[nodiscard]] std::uint32_t ColonnaA(std::int32_t x) const;
   [[nodiscard]] std::uint32_t PienaDa(std::uint32_t j, std::uint32_t fine) const;
   [[nodiscard]] std::int64_t PienaFinoA(std::int64_t j, std::uint32_t inizio) const;
@@ -109,8 +110,8 @@ class Indice {
   std::size_t n_;
   std::vector<std::int32_t, SenzaZeri<std::int32_t>> x_, y_;
   std::vector<std::uint32_t, SenzaZeri<std::uint32_t>> numeri_;
-  std::vector<Cella, SenzaZeri<Cella>> celle_;        // and one past the last, at n_
-  std::vector<Colonna, SenzaZeri<Colonna>> colonne_;  // and one past the last
+  std::vector<Cella, SenzaZeri<Cella>> celle_;                    // and one past the last, at n_
+  std::vector<Colonna, SenzaZeri<Colonna>> colonne_;              // and one past the last
   std::vector<std::uint32_t, SenzaZeri<std::uint32_t>> tabelle_;  // the columns' tables of cells by y
   // A bit per cell, set while any of its points is live, and a bit per word
   // of those, set while the word is not 0: a search skips a long run of

@@ -52,7 +52,9 @@ void Svuota(const Punti& p, unsigned fili, Istruzioni istruzioni, std::mt19937& 
   std::vector<bool> vivo(n + 1, true);
   vivo[0] = false;
   std::size_t rimasti = n;
-  const auto numero = [&] { return std::uniform_int_distribution<std::uint32_t>(1, static_cast<std::uint32_t>(n))(gen); };
+  const auto numero = [&] {
+    return std::uniform_int_distribution<std::uint32_t>(1, static_cast<std::uint32_t>(n))(gen);
+  };
   while (rimasti > 0) {
     const std::uint32_t da = numero();
     const Posto partenza = indice.Trova(da);

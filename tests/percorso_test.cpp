@@ -145,7 +145,8 @@ TEST(OrdinePercorso, SuOltreUnMilioneDiPunti) {
   const auto atteso = PercorsoSuUnaGriglia(p.x, p.y, W);
   for (const unsigned fili : FILI) {
     for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
-      EXPECT_EQ(OrdinePercorso(p, fili, istruzioni), atteso) << fili << " fili, istruzioni " << static_cast<int>(istruzioni);
+      EXPECT_EQ(OrdinePercorso(p, fili, istruzioni), atteso)
+          << fili << " fili, istruzioni " << static_cast<int>(istruzioni);
     }
   }
 }
