@@ -16,13 +16,13 @@ void Percorri(Indice& indice, Posto posto, Visita visita) {
   indice.Rimuovi(posto);
   std::vector<std::uint32_t> qui;  // the numbers of the live points at q
   for (std::size_t cont = 1; cont < indice.Dimensione();) {
-    posto = indice.Cerca(q, posto.foglia);
+    posto = indice.Cerca(q, posto);
     const Punto r = indice.At(posto.pos);
     if (r.x == q.x && r.y == q.y) {
       // Nothing is nearer than the points at q itself, and among them the
       // lowest number comes first: the tour takes every one of them now, in
       // number order, and goes on from q. The search starts again in the
-      // leaf of the first of them, whose box holds q.
+      // cell of the first of them, which holds q.
       qui.clear();
       indice.Raccogli(q, qui);
       std::sort(qui.begin(), qui.end());
@@ -39,9 +39,9 @@ void Percorri(Indice& indice, Posto posto, Visita visita) {
 
 }  // namespace
 
-std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili) {
+std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili, Istruzioni istruzioni) {
   if (punti.x.empty()) return {};
-  Indice indice(std::move(punti), fili);
+  Indice indice(std::move(punti), fili, istruzioni);
   std::vector<std::uint32_t> ordine{1};
   Percorri(indice, indice.Trova(1), [&](std::uint32_t numero, Punto) { ordine.push_back(numero); });
   return ordine;
@@ -60,7 +60,7 @@ double CalcolaPercorso(Indice indice) {
   return distTot + Distanza(p.x, p.y, primo.x, primo.y);
 }
 
-double CalcolaPercorso(Punti punti, unsigned fili) {
+double CalcolaPercorso(Punti punti, unsigned fili, Istruzioni istruzioni) {
   if (punti.x.empty()) return 0;
-  return CalcolaPercorso(Indice(std::move(punti), fili));
+  return CalcolaPercorso(Indice(std::move(punti), fili, istruzioni));
 }

@@ -11,12 +11,13 @@
 
 // The length of the tour, legs summed in tour order with the leg back to
 // point 1 last. Takes the points over so that their storage can serve the
-// search, which is built on up to `fili` threads; the length is the same on
-// any number of them.
-double CalcolaPercorso(Punti punti, unsigned fili);
+// search, which is built on up to `fili` threads and searches with the
+// instructions asked for; the length is the same on any number of threads
+// and any instructions.
+double CalcolaPercorso(Punti punti, unsigned fili, Istruzioni istruzioni = IstruzioniMigliori());
 
 // The point numbers in tour order, point 1 first; none for no points.
-std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili);
+std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili, Istruzioni istruzioni = IstruzioniMigliori());
 
 // The length of the tour through the points of an index already built.
 double CalcolaPercorso(Indice indice);

@@ -15,10 +15,15 @@
 #include <vector>
 
 #include "distanza.hpp"
+#include "forme.hpp"
 #include "oracoli.hpp"
 #include "percorso.hpp"
 
 namespace {
+
+using forme::Forma;
+using forme::FORME;
+using forme::Uniforme;
 
 constexpr unsigned FILI[] = {1, 2, 3, 4, 8, 16};
 
@@ -50,82 +55,6 @@ TEST(CalcolaPercorso, CasiNoti) {
   EXPECT_TRUE(OrdinePercorso(Punti{}, 1).empty());
 }
 
-// Point sets of every shape that makes a spatial index stumble: small ranges
-// full of equal distances, coincident points, a few sites repeated, points on
-// one line, a lattice, clusters, and the full 32-bit range.
-struct Forma {
-  const char* nome;
-  void (*genera)(std::mt19937&, int, vint&, vint&);
-};
-
-std::int32_t Uniforme(std::mt19937& gen, std::int64_t a, std::int64_t b) {
-  return static_cast<std::int32_t>(std::uniform_int_distribution<std::int64_t>(a, b)(gen));
-}
-
-const Forma FORME[] = {
-    {"intervallo piccolo",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       const int r = std::uniform_int_distribution<int>(0, 6)(g);
-       for (int i = 0; i < n; ++i) x.push_back(Uniforme(g, -r, r)), y.push_back(Uniforme(g, -r, r));
-     }},
-    {"tutti uguali",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       const std::int32_t a = Uniforme(g, -5, 5), b = Uniforme(g, -5, 5);
-       for (int i = 0; i < n; ++i) x.push_back(a), y.push_back(b);
-     }},
-    {"pochi siti ripetuti",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       std::vector<std::pair<std::int32_t, std::int32_t>> siti(std::uniform_int_distribution<std::size_t>(2, 6)(g));
-       for (auto& s : siti) s = {Uniforme(g, -1000, 1000), Uniforme(g, -1000, 1000)};
-       for (int i = 0; i < n; ++i) {
-         const auto& s = siti[std::uniform_int_distribution<std::size_t>(0, siti.size() - 1)(g)];
-         x.push_back(s.first), y.push_back(s.second);
-       }
-     }},
-    {"su una retta",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       for (int i = 0; i < n; ++i) x.push_back(7), y.push_back(Uniforme(g, -50, 50));
-     }},
-    {"reticolo",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       const int lato = std::uniform_int_distribution<int>(1, 20)(g);
-       for (int i = 0; i < n; ++i) x.push_back(3 * (i % lato)), y.push_back(3 * (i / lato));
-       for (std::size_t i = x.size(); i > 1; --i) {  // the lattice in a random order
-         const std::size_t j = std::uniform_int_distribution<std::size_t>(1, i)(g);
-         std::swap(x[i], x[j]);
-         std::swap(y[i], y[j]);
-       }
-     }},
-    {"grappoli",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       for (int i = 0; i < n; ++i) {
-         const std::int64_t cx = (i % 3) * 100000, cy = (i % 2) * -70000;
-         x.push_back(Uniforme(g, cx - 20, cx + 20)), y.push_back(Uniforme(g, cy - 20, cy + 20));
-       }
-     }},
-    {"intervallo a 32 bit",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       for (int i = 0; i < n; ++i) {
-         // Extremes often, so that squares far beyond 2^50 meet.
-         const auto estremo = [&] {
-           return std::uniform_int_distribution<int>(0, 2)(g) == 0
-                      ? Uniforme(g, -2147483648LL, 2147483647LL)
-                      : (Uniforme(g, 0, 1) != 0 ? 2147483647 - Uniforme(g, 0, 3) : -2147483647 - 1 + Uniforme(g, 0, 3));
-         };
-         x.push_back(estremo()), y.push_back(estremo());
-       }
-     }},
-    // Distances just around 2^25, where distinct squares start to share a
-    // double square root.
-    {"quadrati vicini a 2^50",
-     [](std::mt19937& g, int n, vint& x, vint& y) {
-       for (int i = 0; i < n; ++i) {
-         x.push_back(Uniforme(g, 0, 3) * 33554432 + Uniforme(g, -3, 3));
-         y.push_back(Uniforme(g, 0, 3) * 33554432 + Uniforme(g, -3, 3));
-       }
-     }},
-};
-
 TEST(CalcolaPercorso, UgualeAllaScansioneLetterale) {
   for (const Forma& forma : FORME) {
     SCOPED_TRACE(forma.nome);
@@ -136,8 +65,13 @@ TEST(CalcolaPercorso, UgualeAllaScansioneLetterale) {
       Punti p;
       forma.genera(gen, n, p.x, p.y);
       const unsigned fili = FILI[seme % std::size(FILI)];
-      ASSERT_EQ(OrdinePercorso(p, fili), oracolo::Percorso(p.x, p.y)) << fili << " fili";
-      ASSERT_EQ(CalcolaPercorso(p, fili), oracolo::CalcolaPercorso(p.x, p.y)) << fili << " fili";
+      const auto ordine = oracolo::Percorso(p.x, p.y);
+      const double lunghezza = oracolo::CalcolaPercorso(p.x, p.y);
+      for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
+        SCOPED_TRACE(static_cast<int>(istruzioni));
+        ASSERT_EQ(OrdinePercorso(p, fili, istruzioni), ordine) << fili << " fili";
+        ASSERT_EQ(CalcolaPercorso(p, fili, istruzioni), lunghezza) << fili << " fili";
+      }
     }
   }
 }
@@ -151,7 +85,14 @@ TEST(CalcolaPercorso, UgualeAllaScansioneLetteraleSuInsiemiGrandi) {
     Punti p;
     forma.genera(gen, 9000, p.x, p.y);
     const auto atteso = oracolo::Percorso(p.x, p.y);
-    for (const unsigned fili : FILI) ASSERT_EQ(OrdinePercorso(p, fili), atteso) << fili << " fili";
+    const double lunghezza = oracolo::CalcolaPercorso(p.x, p.y);
+    for (const unsigned fili : FILI) {
+      for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
+        SCOPED_TRACE(static_cast<int>(istruzioni));
+        ASSERT_EQ(OrdinePercorso(p, fili, istruzioni), atteso) << fili << " fili";
+        ASSERT_EQ(CalcolaPercorso(p, fili, istruzioni), lunghezza) << fili << " fili";
+      }
+    }
   }
 }
 
@@ -202,7 +143,12 @@ TEST(OrdinePercorso, SuOltreUnMilioneDiPunti) {
   Punti p;
   for (int i = 0; i < 1100000; ++i) p.x.push_back(Uniforme(gen, 0, W - 1)), p.y.push_back(Uniforme(gen, 0, W - 1));
   const auto atteso = PercorsoSuUnaGriglia(p.x, p.y, W);
-  for (const unsigned fili : FILI) EXPECT_EQ(OrdinePercorso(p, fili), atteso) << fili << " fili";
+  for (const unsigned fili : FILI) {
+    for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
+      EXPECT_EQ(OrdinePercorso(p, fili, istruzioni), atteso)
+          << fili << " fili, istruzioni " << static_cast<int>(istruzioni);
+    }
+  }
 }
 
 // The threads this process has now, as the kernel counts them.

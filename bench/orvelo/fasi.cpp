@@ -1,7 +1,9 @@
 // Where the tour-length program's time goes on one file: reading, building
-// the index, the tour. Prints the three times in seconds, then the report.
+// the index, the tour. Prints the three times in seconds and the tour's
+// time per step in nanoseconds, then the report.
 //   orvelo-fasi nomefile [fili]      (fili: the affinity mask's count by default)
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -24,12 +26,14 @@ int main(int argc, char* argv[]) {
     const auto t0 = Orologio::now();
     Punti punti = CaricaPunti(argv[1], fili);
     const auto t1 = Orologio::now();
+    const std::size_t passi = punti.x.size();
     Indice indice(std::move(punti), fili);
     const auto t2 = Orologio::now();
     const double Dist = CalcolaPercorso(std::move(indice));
     const auto t3 = Orologio::now();
-    std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f\n", fili, secondi(t0, t1), secondi(t1, t2),
-                secondi(t2, t3), secondi(t0, t3));
+    std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f  ns/passo %.1f\n", fili, secondi(t0, t1),
+                secondi(t1, t2), secondi(t2, t3), secondi(t0, t3),
+                passi == 0 ? 0.0 : secondi(t2, t3) * 1e9 / static_cast<double>(passi));
     Scrivi(Resoconto(Dist));
   });
 }

@@ -1,0 +1,113 @@
+// Point sets of every shape that makes a spatial index stumble: small ranges
+// full of equal distances, coincident points, a few sites repeated, points on
+// one line (upright and diagonal), a lattice, clusters, a crowd beside one
+// far point, and the full 32-bit range; and plain uniform points.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "vint.hpp"
+
+namespace forme {
+
+struct Forma {
+  const char* nome;
+  void (*genera)(std::mt19937&, int, vint&, vint&);
+};
+
+inline std::int32_t Uniforme(std::mt19937& gen, std::int64_t a, std::int64_t b) {
+  return static_cast<std::int32_t>(std::uniform_int_distribution<std::int64_t>(a, b)(gen));
+}
+
+inline const Forma FORME[] = {
+    {"uniforme",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) x.push_back(Uniforme(g, 0, 99999)), y.push_back(Uniforme(g, 0, 99999));
+     }},
+    {"intervallo piccolo",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       const int r = std::uniform_int_distribution<int>(0, 6)(g);
+       for (int i = 0; i < n; ++i) x.push_back(Uniforme(g, -r, r)), y.push_back(Uniforme(g, -r, r));
+     }},
+    {"tutti uguali",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       const std::int32_t a = Uniforme(g, -5, 5), b = Uniforme(g, -5, 5);
+       for (int i = 0; i < n; ++i) x.push_back(a), y.push_back(b);
+     }},
+    {"pochi siti ripetuti",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       std::vector<std::pair<std::int32_t, std::int32_t>> siti(std::uniform_int_distribution<std::size_t>(2, 6)(g));
+       for (auto& s : siti) s = {Uniforme(g, -1000, 1000), Uniforme(g, -1000, 1000)};
+       for (int i = 0; i < n; ++i) {
+         const auto& s = siti[std::uniform_int_distribution<std::size_t>(0, siti.size() - 1)(g)];
+         x.push_back(s.first), y.push_back(s.second);
+       }
+     }},
+    {"su una retta",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) x.push_back(7), y.push_back(Uniforme(g, -50, 50));
+     }},
+    {"sulla diagonale",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) {
+         const std::int32_t t = Uniforme(g, -100000, 100000);
+         x.push_back(t), y.push_back(-t + Uniforme(g, 0, 1));
+       }
+     }},
+    {"reticolo",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       const int lato = std::uniform_int_distribution<int>(1, 20)(g);
+       for (int i = 0; i < n; ++i) x.push_back(3 * (i % lato)), y.push_back(3 * (i / lato));
+       for (std::size_t i = x.size(); i > 1; --i) {  // the lattice in a random order
+         const std::size_t j = std::uniform_int_distribution<std::size_t>(1, i)(g);
+         std::swap(x[i], x[j]);
+         std::swap(y[i], y[j]);
+       }
+     }},
+    {"grappoli",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) {
+         const std::int64_t cx = (i % 3) * 100000, cy = (i % 2) * -70000;
+         x.push_back(Uniforme(g, cx - 20, cx + 20)), y.push_back(Uniforme(g, cy - 20, cy + 20));
+       }
+     }},
+    // Nearly every point in a small square, and one far off: cells laid out
+    // by the range alone would put the whole crowd in one.
+    {"folla e un punto lontano",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) {
+         if (i == n / 2) {
+           x.push_back(2000000000), y.push_back(-2000000000);
+         } else {
+           x.push_back(Uniforme(g, 0, 300)), y.push_back(Uniforme(g, 0, 300));
+         }
+       }
+     }},
+    {"intervallo a 32 bit",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) {
+         // Extremes often, so that squares far beyond 2^50 meet.
+         const auto estremo = [&] {
+           return std::uniform_int_distribution<int>(0, 2)(g) == 0
+                      ? Uniforme(g, -2147483648LL, 2147483647LL)
+                      : (Uniforme(g, 0, 1) != 0 ? 2147483647 - Uniforme(g, 0, 3) : -2147483647 - 1 + Uniforme(g, 0, 3));
+         };
+         x.push_back(estremo()), y.push_back(estremo());
+       }
+     }},
+    // Distances just around 2^25, where distinct squares start to share a
+    // double square root.
+    {"quadrati vicini a 2^50",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       for (int i = 0; i < n; ++i) {
+         x.push_back(Uniforme(g, 0, 3) * 33554432 + Uniforme(g, -3, 3));
+         y.push_back(Uniforme(g, 0, 3) * 33554432 + Uniforme(g, -3, 3));
+       }
+     }},
+};
+
+}  // namespace forme
