@@ -322,15 +322,7 @@ void Indice::Anticipa(std::uint32_t c, std::uint32_t foglia, Punto q) const {
   const auto colonne = static_cast<std::uint32_t>(colonne_.size() - 1);
   for (std::uint32_t k = c == 0 ? 0 : c - 1; k <= c + 1 && k < colonne; ++k) {
     const Colonna& colonna = colonne_[k];
-    std::uint32_t j = foglia;
-    if (k != c) {
-      const auto v = q.y <= colonna.base
-                         ? 0
-                         : std::min<std::uint64_t>(
-                               static_cast<std::uint64_t>(std::int64_t{q.y} - colonna.base) >> colonna.spostamento,
-                               colonna.voci - 1);
-      j = tabelle_[colonna.tabella + v];
-    }
+    const std::uint32_t j = k == c ? foglia : tabelle_[colonna.tabella + Voce(colonna, q.y)];
     const std::uint32_t prima = colonna.prima, ultima = colonne_[k + 1].prima - 1;
     __builtin_prefetch(&celle_[j > prima + 1 ? j - 2 : prima]);
     __builtin_prefetch(&celle_[std::min(j + 2, ultima)]);
@@ -399,14 +391,16 @@ void Indice::CercaInColonna(std::uint32_t c, std::uint32_t da, Punto q, Migliore
     }
     Scandisci(c, j, j, q, migliore);
   }
-  for (std::int64_t j = PienaFinoA(std::int64_t{da} - 1, inizio); j >= 0; j = PienaFinoA(j - 1, inizio)) {
-    const Cella& cella = celle_[static_cast<std::size_t>(j)];
+  std::int64_t sotto_da = PienaFinoA(std::int64_t{da} - 1, inizio);
+  for (; sotto_da >= 0; sotto_da = PienaFinoA(sotto_da - 1, inizio)) {
+    const auto j = static_cast<std::uint32_t>(sotto_da);
+    const Cella& cella = celle_[j];
     const std::int64_t sotto = std::int64_t{q.y} - cella.y1;
     if (ChiaveDiPositivi(dx, Fuori(q.y, cella.y0, cella.y1)) > migliore.chiave) {
       if (sotto > 0) break;
       continue;
     }
-    Scandisci(c, static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(j), q, migliore);
+    Scandisci(c, j, j, q, migliore);
   }
 }
 
@@ -450,8 +444,7 @@ void Indice::Scandisci(std::uint32_t c, std::uint32_t prima, std::uint32_t ultim
 std::uint32_t Indice::CellaA(std::uint32_t c, std::int32_t y) const {
   const Colonna& k = colonne_[c];
   if (y <= k.base) return k.prima;
-  const auto v =
-      std::min<std::uint64_t>(static_cast<std::uint64_t>(std::int64_t{y} - k.base) >> k.spostamento, k.voci - 1);
+  const std::uint32_t v = Voce(k, y);
   std::uint32_t j = tabelle_[k.tabella + v];
   const std::uint32_t fino = v + 1 < k.voci ? tabelle_[k.tabella + v + 1] : colonne_[c + 1].prima - 1;
   if (fino - j > 8) {
@@ -462,6 +455,13 @@ std::uint32_t Indice::CellaA(std::uint32_t c, std::int32_t y) const {
   }
   while (j < fino && celle_[j + 1].y0 <= y) ++j;
   return j;
+}
+
+// The entry of a column's table that y falls in.
+std::uint32_t Indice::Voce(const Colonna& k, std::int32_t y) {
+  if (y <= k.base) return 0;
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(std::int64_t{y} - k.base) >> k.spostamento, k.voci - 1));
 }
 
 // The last column whose least x is at most x, or the first.

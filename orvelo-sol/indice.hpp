@@ -108,6 +108,7 @@ class Indice {
   void CercaInColonna(std::uint32_t c, std::uint32_t da, Punto q, Migliore& migliore) const;
   void Scandisci(std::uint32_t c, std::uint32_t prima, std::uint32_t ultima, Punto q, Migliore& migliore) const;
   [[nodiscard]] std::uint32_t CellaA(std::uint32_t c, std::int32_t y) const;
+  [[nodiscard]] static std::uint32_t Voce(const Colonna& k, std::int32_t y);
   [[nodiscard]] std::uint32_t ColonnaA(std::int32_t x) const;
   [[nodiscard]] std::uint32_t PienaDa(std::uint32_t j, std::uint32_t fine) const;
   [[nodiscard]] std::int64_t PienaFinoA(std::int64_t j, std::uint32_t inizio) const;

@@ -1,8 +1,10 @@
 #include "scansione.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #if defined(__x86_64__)
@@ -27,10 +29,11 @@ constexpr Chiave NESSUNA = std::numeric_limits<Chiave>::max();
 // The loop without a branch on the points: a visited point's key is the
 // greatest, and the least so far and where it is become conditional moves.
 template <class Chiavi>
-Minimo Scalare(Posizioni p, std::size_t b, std::size_t e, Punto q, Chiavi chiave_di) {
+Minimo Scalare(const Posizioni& p, std::size_t b, std::size_t e, Punto q, Chiavi chiave_di) {
   Minimo m{NESSUNA, e, false};
   for (std::size_t i = b; i < e; ++i) {
-    const Chiave k = Vivo(p.vivi, i) ? chiave_di(std::int64_t{p.x[i]} - q.x, std::int64_t{p.y[i]} - q.y) : NESSUNA;
+    const Chiave chiave = chiave_di(std::int64_t{p.x[i]} - q.x, std::int64_t{p.y[i]} - q.y);
+    const Chiave k = Vivo(p.vivi, i) ? chiave : NESSUNA;
     m.pari = k == m.chiave || (k > m.chiave && m.pari);
     m.pos = k < m.chiave ? i : m.pos;
     m.chiave = k < m.chiave ? k : m.chiave;
@@ -40,7 +43,7 @@ Minimo Scalare(Posizioni p, std::size_t b, std::size_t e, Punto q, Chiavi chiave
   return m;
 }
 
-Minimo VicinaPortabile(Posizioni p, std::size_t b, std::size_t e, Punto q) {
+Minimo VicinaPortabile(const Posizioni& p, std::size_t b, std::size_t e, Punto q) {
   return Scalare(p, b, e, q, [](std::int64_t dx, std::int64_t dy) { return static_cast<Chiave>(dx * dx + dy * dy); });
 }
 
@@ -51,7 +54,7 @@ inline Chiave ChiaveDelQuadrato(std::uint64_t q) {
          (std::bit_cast<std::uint64_t>(std::sqrt(static_cast<double>(q))) - std::bit_cast<std::uint64_t>(0x1p25));
 }
 
-Minimo MediaPortabile(Posizioni p, std::size_t b, std::size_t e, Punto q) {
+Minimo MediaPortabile(const Posizioni& p, std::size_t b, std::size_t e, Punto q) {
   return Scalare(p, b, e, q, [](std::int64_t dx, std::int64_t dy) {
     return ChiaveDelQuadrato(static_cast<std::uint64_t>(dx * dx) + static_cast<std::uint64_t>(dy * dy));
   });
@@ -71,7 +74,8 @@ inline std::uint64_t BitVivi(const std::uint64_t* vivi, std::size_t i, std::size
 // in this order: the least key, the first position, a tie when two lanes
 // or one lane twice have the least key.
 template <std::size_t L>
-Minimo Unisci(const Chiave (&chiavi)[L], const std::uint64_t (&pos)[L], const bool (&pari)[L], std::size_t e) {
+Minimo Unisci(const std::array<Chiave, L>& chiavi, const std::array<std::uint64_t, L>& pos,
+              const std::array<bool, L>& pari, std::size_t e) {
   Minimo m{NESSUNA, e, false};
   for (std::size_t l = 0; l < L; ++l) {
     if (chiavi[l] < m.chiave) {
@@ -92,7 +96,8 @@ Minimo Unisci(const Chiave (&chiavi)[L], const std::uint64_t (&pos)[L], const bo
 // take the key of their double root, converted and rooted as the scalar
 // code does it, each step correctly rounded.
 template <bool Medie>
-__attribute__((target("avx512f,avx512vl,avx512dq"))) Minimo Avx512(Posizioni p, std::size_t b, std::size_t e, Punto q) {
+__attribute__((target("avx512f,avx512vl,avx512dq"))) Minimo Avx512(const Posizioni& p, std::size_t b, std::size_t e,
+                                                                   Punto q) {
   const __m512i qx = _mm512_set1_epi64(q.x), qy = _mm512_set1_epi64(q.y);
   const __m512i passo = _mm512_set1_epi64(8);
   const __m512i soglia = _mm512_set1_epi64(static_cast<long long>(SOGLIA));
@@ -135,7 +140,7 @@ __attribute__((target("avx512f,avx512vl,avx512dq"))) Minimo Avx512(Posizioni p, 
 
 // Four points a step. The keys compare as signed numbers, which they all
 // are below 2^63; the greatest signed one marks a lane that met no point.
-__attribute__((target("avx2"))) Minimo VicinaAvx2(Posizioni p, std::size_t b, std::size_t e, Punto q) {
+__attribute__((target("avx2"))) Minimo VicinaAvx2(const Posizioni& p, std::size_t b, std::size_t e, Punto q) {
   constexpr long long NESSUNO = std::numeric_limits<long long>::max();
   const __m256i qx = _mm256_set1_epi64x(q.x), qy = _mm256_set1_epi64x(q.y);
   const __m256i passo = _mm256_set1_epi64x(4);
@@ -162,14 +167,14 @@ __attribute__((target("avx2"))) Minimo VicinaAvx2(Posizioni p, std::size_t b, st
     dove = _mm256_blendv_epi8(dove, indici, meno);
     indici = _mm256_add_epi64(indici, passo);
   }
-  long long segnate[4];
-  Chiave chiavi[4];
-  std::uint64_t pos[4];
-  long long doppie[4];
-  bool doppi[4];
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(segnate), minime);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(pos), dove);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(doppie), pari);
+  std::array<long long, 4> segnate{};
+  std::array<Chiave, 4> chiavi{};
+  std::array<std::uint64_t, 4> pos{};
+  std::array<long long, 4> doppie{};
+  std::array<bool, 4> doppi{};
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(segnate.data()), minime);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(pos.data()), dove);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(doppie.data()), pari);
   for (unsigned l = 0; l < 4; ++l) {
     chiavi[l] = segnate[l] == NESSUNO ? NESSUNA : static_cast<Chiave>(segnate[l]);
     doppi[l] = doppie[l] != 0 && chiavi[l] != NESSUNA;
@@ -181,7 +186,9 @@ __attribute__((target("avx2"))) Minimo VicinaAvx2(Posizioni p, std::size_t b, st
 
 }  // namespace
 
-Minimo ScansioneLontana(Posizioni p, std::size_t b, std::size_t e, Punto q) { return Scalare(p, b, e, q, ChiaveDi); }
+Minimo ScansioneLontana(const Posizioni& p, std::size_t b, std::size_t e, Punto q) {
+  return Scalare(p, b, e, q, ChiaveDi);
+}
 
 bool Disponibile(Istruzioni istruzioni) {
 #if defined(__x86_64__)
@@ -190,10 +197,11 @@ bool Disponibile(Istruzioni istruzioni) {
     case Istruzioni::Portabili:
       return true;
     case Istruzioni::Avx2:
-      return __builtin_cpu_supports("avx2") != 0;
+      return static_cast<bool>(__builtin_cpu_supports("avx2"));
     case Istruzioni::Avx512:
-      return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0 &&
-             __builtin_cpu_supports("avx512dq") != 0;
+      return static_cast<bool>(__builtin_cpu_supports("avx512f")) &&
+             static_cast<bool>(__builtin_cpu_supports("avx512vl")) &&
+             static_cast<bool>(__builtin_cpu_supports("avx512dq"));
   }
   return false;
 #else
@@ -201,18 +209,14 @@ bool Disponibile(Istruzioni istruzioni) {
 #endif
 }
 
-Istruzioni IstruzioniMigliori() {
-  for (const Istruzioni i : {Istruzioni::Avx512, Istruzioni::Avx2}) {
-    if (Disponibile(i)) return i;
-  }
-  return Istruzioni::Portabili;
-}
+// Every path, widest last.
+constexpr std::array<Istruzioni, 3> TUTTE{Istruzioni::Portabili, Istruzioni::Avx2, Istruzioni::Avx512};
+
+Istruzioni IstruzioniMigliori() { return *std::find_if(TUTTE.rbegin(), TUTTE.rend(), Disponibile); }
 
 std::vector<Istruzioni> IstruzioniDisponibili() {
   std::vector<Istruzioni> tutte;
-  for (const Istruzioni i : {Istruzioni::Portabili, Istruzioni::Avx2, Istruzioni::Avx512}) {
-    if (Disponibile(i)) tutte.push_back(i);
-  }
+  std::copy_if(TUTTE.begin(), TUTTE.end(), std::back_inserter(tutte), Disponibile);
   return tutte;
 }
 

@@ -49,14 +49,14 @@ struct Posizioni {
 // from q all lie within (-2^24, 2^24), where the keys are plain squares;
 // `media` for differences within (-2^31, 2^31), whose squares fit 63 bits
 // and take the root's key from 2^50 up.
-using ScansioneDi = Minimo (*)(Posizioni p, std::size_t b, std::size_t e, Punto q);
+using ScansioneDi = Minimo (*)(const Posizioni& p, std::size_t b, std::size_t e, Punto q);
 struct Scansioni {
   ScansioneDi vicina, media;
 };
 Scansioni Scansione(Istruzioni istruzioni);
 
 // The same for points at any distance: the key of each difference in full.
-Minimo ScansioneLontana(Posizioni p, std::size_t b, std::size_t e, Punto q);
+Minimo ScansioneLontana(const Posizioni& p, std::size_t b, std::size_t e, Punto q);
 
 inline bool Vivo(const std::uint64_t* vivi, std::size_t i) { return ((vivi[i / 64] >> (i % 64)) & 1U) != 0; }
 
