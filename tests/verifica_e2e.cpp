@@ -23,6 +23,7 @@
 
 #include "casi.hpp"
 #include "processo.hpp"
+#include "testi.hpp"
 
 namespace {
 
@@ -320,11 +321,7 @@ TEST_P(VerificaE2E, RigheRiepilogoEStato) {
   EXPECT_TRUE(tmpdir.Vuota());
 }
 
-std::string NomeRiga(const testing::TestParamInfo<Riga>& info) {
-  std::string s;
-  for (const char ch : info.param.nome) s += ch == ' ' ? '_' : ch;
-  return s;
-}
+std::string NomeRiga(const testing::TestParamInfo<Riga>& info) { return prova::NomeDiTest(info.param.nome); }
 
 INSTANTIATE_TEST_SUITE_P(Esercizi, VerificaE2E, testing::ValuesIn(RIGHE), NomeRiga);
 
