@@ -4,7 +4,9 @@
 // program themselves, and against routines that count wrong, each on one
 // rule of the move format. Each row says, literally, what every case's
 // line must end with and, for a wrong count, the line under it with the
-// smallest file found.
+// smallest file found; then the summary line and the exit status.
+// CASI holds every case's name, description and file as the learner reads
+// them on the checker's lines: the one copy of that text in the tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,7 +68,8 @@ const CasoAtteso CASI[] = {
      R"("A1-H8 C1-A3\tB2-A1\nD4-E5\vD4-C3\fH8-A1\rG7-F6\r\n \t\v\fE5-D4")"},
     {"ritorno-carrello (ritorni carrello, da soli o prima di un a capo: separano le mosse come ogni altro spazio)",
      R"("A1-H8\r\nB2-A1\rC3-D4\r\n\r\nE\rF6-G7")"},
-    // The large file's first bytes: the same on every machine, from its seed.
+    // The large file's first bytes: the same on every machine, from its seed;
+    // its size spans many of the solution's 128 KiB reads.
     {"casuale-grande (un file grande di mosse casuali, valide e non, tratte da un seme fisso)",
      R"("E6xJ1\nE5xa5 H1:A8 H6-a7\nBH B4xI; A7xh8 \vC1:E1\fa6:f1\t\fC7:D6\n C7xB7\v E3:@7IADGG\vH9xO2\tH5-C0\t\vA6xB2\r )"
      R"(a6xe: H8xh5@Fa\r\nF8-M?\nB1-C1\rB9-H4 \fE9-F1\fD1:G6\v\nH5-M0\r H1-L-\t\rD7-B9\vD3-a5\rG4:C9\f\vD1:J7 H4:P,\n )"
@@ -109,6 +112,8 @@ struct Riga {
   std::string programma;
   std::optional<std::string> limite;  // the third argument, when there is one
   Esiti esito;
+  std::string riepilogo;  // the transcript's last line, as the learner reads it
+  int status;
 };
 
 // Fails the cases named, as each row says, and passes every other one.
@@ -119,9 +124,9 @@ Esiti Fallisce(std::vector<Fallito> falliti) {
   };
 }
 
-// Passes the empty file, and fails every other case as `testo` says.
+// Passes the case "vuoto", and fails every other case as `testo` says.
 Esiti VuotoSoltanto(std::string testo) {
-  return [testo](const verifica::Caso& c) { return Esito{c.contenuto.empty() ? SUPERATO : testo, std::nullopt}; };
+  return [testo](const verifica::Caso& c) { return Esito{c.nome == "vuoto" ? SUPERATO : testo, std::nullopt}; };
 }
 
 // Fails every case as `testo` says: no count to cut a file down with.
@@ -135,17 +140,19 @@ Esiti Sempre(std::string testo) {
 // (and, for some rules, the large random file).
 const Riga RIGHE[] = {
     // mirtalo-sol.cpp dropped in as the learner's file builds, and passes all.
-    {"soluzione come esercizio", PROGRAMMA_ESERCIZIO_SOLUZIONE, std::nullopt, Fallisce({})},
+    {"soluzione come esercizio", PROGRAMMA_ESERCIZIO_SOLUZIONE, std::nullopt, Fallisce({}), "16 casi su 16 superati\n",
+     0},
     {"schianto", PROGRAMMA_ESERCIZIO_SCHIANTO, std::nullopt,
-     VuotoSoltanto(R"(si è interrotto per il segnale SIGABRT; errore standard: "mossa illeggibile!\n")")},
+     VuotoSoltanto(R"(si è interrotto per il segnale SIGABRT; errore standard: "mossa illeggibile!\n")"),
+     "1 caso su 16 superato\n", 1},
     // A short limit keeps the cases that never end quick.
     {"ciclo senza fine", PROGRAMMA_ESERCIZIO_CICLO, "300",
-     VuotoSoltanto("tempo scaduto: fermato dopo 300 ms; non ha stampato nulla")},
+     VuotoSoltanto("tempo scaduto: fermato dopo 300 ms; non ha stampato nulla"), "1 caso su 16 superato\n", 1},
     // The report is there, after a line of the routine's own.
     {"riga in piu", PROGRAMMA_ESERCIZIO_CHIACCHIERA, std::nullopt,
-     Sempre(R"(ha stampato altro oltre al resoconto; prima: "conteggio in corso\n")")},
+     Sempre(R"(ha stampato altro oltre al resoconto; prima: "conteggio in corso\n")"), "0 casi su 16 superati\n", 1},
     {"esce con uno stato", PROGRAMMA_ESERCIZIO_ESCE, std::nullopt,
-     Sempre(R"(è uscito con lo stato 3; uscita standard: "nessuna mossa")")},
+     Sempre(R"(è uscito con lo stato 3; uscita standard: "nessuna mossa")"), "0 casi su 16 superati\n", 1},
     {"mirtalo consegnato", PROGRAMMA_MIRTALO, std::nullopt,
      Fallisce({
          {"una-mossa", R"(atteso 1, ottenuto 0)",
@@ -174,7 +181,8 @@ const Riga RIGHE[] = {
           R"(ridotto a 1 parola, "A1-H8": atteso 1, ottenuto 0; file: "A1-H8\r\n")"},
          {"casuale-grande", R"(atteso 57974, ottenuto 0)",
           R"(ridotto a 1 parola, "H1:A8": atteso 1, ottenuto 0; file: "H1:A8 ")"},
-     })},
+     }),
+     "3 casi su 16 superati\n", 1},
     {"conta le righe", PROGRAMMA_ESERCIZIO_CONTA_RIGHE, std::nullopt,
      Fallisce({
          {"passo-zero", R"(atteso 0, ottenuto 3)",
@@ -198,17 +206,20 @@ const Riga RIGHE[] = {
           R"(ridotto a 1 parola, "B2-A1": atteso 1, ottenuto 0; file: "B2-A1\r")"},
          {"casuale-grande", R"(atteso 57974, ottenuto 116682)",
           R"(ridotto a 1 parola, "E6xJ1": atteso 0, ottenuto 1; file: "E6xJ1\n")"},
-     })},
+     }),
+     "5 casi su 16 superati\n", 1},
     {"senza segno", PROGRAMMA_ESERCIZIO_SENZA_SEGNO, std::nullopt,
      Fallisce({
          {"byte-alti", R"(atteso 3, ottenuto 2)",
           R"(ridotto a 1 parola, "A\xC0-B\xC1": atteso 1, ottenuto 0; file: "A\xC0-B\xC1\n")"},
-     })},
+     }),
+     "15 casi su 16 superati\n", 1},
     {"NUL che separa", PROGRAMMA_ESERCIZIO_NUL_SEPARA, std::nullopt,
      Fallisce({
          {"byte-nul", R"(atteso 2, ottenuto 3)",
           R"(ridotto a 1 parola, "A1\x00H8": atteso 1, ottenuto 0; file: "A1\x00H8\n")"},
-     })},
+     }),
+     "15 casi su 16 superati\n", 1},
     {"otto caselle", PROGRAMMA_ESERCIZIO_OTTO_CASELLE, std::nullopt,
      Fallisce({
          {"passo-otto", R"(atteso 4, ottenuto 8)",
@@ -217,7 +228,8 @@ const Riga RIGHE[] = {
           R"(ridotto a 1 parola, "@0-H8": atteso 0, ottenuto 1; file: "@0-H8\n")"},
          {"casuale-grande", R"(atteso 57974, ottenuto 58125)",
           R"(ridotto a 1 parola, "a0:Y8": atteso 0, ottenuto 1; file: "a0:Y8 \n")"},
-     })},
+     }),
+     "13 casi su 16 superati\n", 1},
     {"senza limite", PROGRAMMA_ESERCIZIO_SENZA_LIMITE, std::nullopt,
      Fallisce({
          {"passo-otto", R"(atteso 4, ottenuto 9)",
@@ -226,21 +238,24 @@ const Riga RIGHE[] = {
           R"(ridotto a 1 parola, "@0-H8": atteso 0, ottenuto 1; file: "@0-H8\n")"},
          {"casuale-grande", R"(atteso 57974, ottenuto 58125)",
           R"(ridotto a 1 parola, "a0:Y8": atteso 0, ottenuto 1; file: "a0:Y8 \n")"},
-     })},
+     }),
+     "13 casi su 16 superati\n", 1},
     {"quattro caratteri", PROGRAMMA_ESERCIZIO_QUATTRO_CARATTERI, std::nullopt,
      Fallisce({
          {"parole-corte", R"(atteso 2, ottenuto 3)",
           R"(ridotto a 2 parole: atteso 1, ottenuto 2; file: "C3-B2\nA1-B\n")"},
          {"casuale-grande", R"(atteso 57974, ottenuto 57986)",
           R"(ridotto a 2 parole: atteso 0, ottenuto 1; file: "D8:>>\r BBCF\f")"},
-     })},
+     }),
+     "14 casi su 16 superati\n", 1},
     {"dieci caratteri", PROGRAMMA_ESERCIZIO_DIECI_CARATTERI, std::nullopt,
      Fallisce({
          {"parole-lunghe", R"(atteso 3, ottenuto 6)",
           R"(ridotto a 1 parola, "A1-A1zzzzzC1-A3": atteso 0, ottenuto 1; file: "A1-A1zzzzzC1-A3\n")"},
          {"casuale-grande", R"(atteso 57974, ottenuto 58200)",
           R"(ridotto a 1 parola, "E6-h2DaFIABHhAGaH": atteso 0, ottenuto 1; file: "E6-h2DaFIABHhAGaH \f")"},
-     })},
+     }),
+     "14 casi su 16 superati\n", 1},
     {"senza ritorno carrello", PROGRAMMA_ESERCIZIO_SENZA_RITORNO_CARRELLO, std::nullopt,
      Fallisce({
          {"separatori", R"(atteso 8, ottenuto 7)", R"(ridotto a 2 parole: atteso 2, ottenuto 1; file: "H8-A1\rE5-D4")"},
@@ -248,13 +263,15 @@ const Riga RIGHE[] = {
           R"(ridotto a 2 parole: atteso 1, ottenuto 0; file: "E\rF6-G7")"},
          {"casuale-grande", R"(atteso 57974, ottenuto 51588)",
           R"(ridotto a 2 parole: atteso 1, ottenuto 0; file: "h6-D6 \rH0xB6\t")"},
-     })},
+     }),
+     "13 casi su 16 superati\n", 1},
     {"senza tabulazione verticale", PROGRAMMA_ESERCIZIO_SENZA_TABULAZIONE_VERTICALE, std::nullopt,
      Fallisce({
          {"separatori", R"(atteso 8, ottenuto 7)", R"(ridotto a 2 parole: atteso 2, ottenuto 1; file: "D4-E5\vE5-D4")"},
          {"casuale-grande", R"(atteso 57974, ottenuto 51616)",
           R"(ridotto a 2 parole: atteso 1, ottenuto 0; file: "EEHF\vI8:D3 \n")"},
-     })},
+     }),
+     "14 casi su 16 superati\n", 1},
 };
 
 void PrintTo(const Riga& r, std::ostream* os) { *os << r.nome; }
@@ -296,19 +313,14 @@ TEST_P(VerificaE2E, RigheRiepilogoEStato) {
   ASSERT_EQ(casi.size(), std::size(CASI));
 
   std::string atteso;
-  std::size_t superati = 0;
   for (std::size_t i = 0; i < casi.size(); ++i) {
     const Esito esito = r.esito(casi[i]);
     atteso += CASI[i].testa + ": " + esito.testo;
-    if (esito.testo == SUPERATO) {
-      ++superati;
-    } else {
-      atteso += "; file: " + CASI[i].file;
-    }
+    if (esito.testo != SUPERATO) atteso += "; file: " + CASI[i].file;
     atteso += "\n";
     if (esito.ridotto) atteso += "  " + *esito.ridotto + "\n";
   }
-  atteso += superati == 1 ? "1 caso su 16 superato\n" : std::to_string(superati) + " casi su 16 superati\n";
+  atteso += r.riepilogo;
 
   std::vector<std::string> argomenti{PROGRAMMA_MIRTALO_SOL, r.programma};
   if (r.limite) argomenti.push_back(*r.limite);
@@ -316,7 +328,7 @@ TEST_P(VerificaE2E, RigheRiepilogoEStato) {
   const prova::Corsa e = prova::Avvia(PROGRAMMA_VERIFICA_MIRTALO, "verifica-mirtalo", {.argomenti = argomenti});
   EXPECT_EQ(e.out, atteso);
   EXPECT_EQ(e.err, "");
-  EXPECT_EQ(e.status, superati == casi.size() ? 0 : 1);
+  EXPECT_EQ(e.status, r.status);
   // The scratch directory and the cases' files are gone.
   EXPECT_TRUE(tmpdir.Vuota());
 }
