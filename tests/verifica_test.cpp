@@ -3,7 +3,6 @@
 // and reaps the programs.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -14,7 +13,6 @@
 #include <iterator>
 #include <optional>
 #include <random>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -403,24 +401,10 @@ TEST(LeggiRichiesta, Rifiuti) {
 
 // ---- The case table ----
 
-TEST(CasiEsercizio, NomiEDescrizioni) {
-  const std::vector<verifica::Caso> casi = verifica::CasiEsercizio();
-  ASSERT_FALSE(casi.empty());
-  std::set<std::string> nomi;
-  for (const verifica::Caso& c : casi) {
-    SCOPED_TRACE(c.nome);
-    // A name is a file name in the scratch directory and a word on the line.
-    EXPECT_TRUE(!c.nome.empty() && c.nome.front() >= 'a' && c.nome.front() <= 'z');
-    EXPECT_TRUE(std::ranges::all_of(
-        c.nome, [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-'; }));
-    EXPECT_TRUE(nomi.insert(c.nome).second) << "repeated";
-    EXPECT_FALSE(c.descrizione.empty());
-    EXPECT_EQ(c.descrizione.find('\n'), std::string::npos);
-  }
-  EXPECT_EQ(casi.front().contenuto, "");
-  // The large file spans many of the solution's 128 KiB reads.
-  EXPECT_GT(casi.back().contenuto.size(), std::size_t{2} << 20);
-}
+// The cases' names, descriptions and files are held, as literal text, by
+// the checker's end-to-end rows (verifica_e2e.cpp): a renamed case or a
+// changed description fails there, and so does a first case that is not
+// empty or a large file that no longer spans 2363212 bytes.
 
 TEST(MosseCasuali, DalSemeSoltanto) {
   const std::string a = verifica::MosseCasuali(7, 2000);
