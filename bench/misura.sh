@@ -37,7 +37,7 @@ misura_programma() { migliore 3 "$@"; }
 rapporto() { awk -v a="$1" -v b="$2" 'BEGIN { if (a * 10 >= b) printf "%.2fx", a / b; else printf "1/%.0f", b / a }'; }
 
 # Builds the targets named with the bench preset, under build/bench, after
-# installing what the machine lacks for it (/usr/bin/time).
+# installing what the machine lacks for it (/usr/bin/time, sqlite3).
 costruisci() {
   "$radice/tools/dipendenze" bench
   (cd "$radice" && cmake --preset bench >/dev/null && cmake --build --preset bench -j "$(nproc)" --target "$@" >/dev/null)

@@ -13,10 +13,6 @@ radice="$(cd "$(dirname "$0")/../.." && pwd)"
 costruzione="$radice/build/bench"
 dati="${1:-$costruzione/dati-trabelle}"
 
-command -v sqlite3 >/dev/null || {
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends sqlite3
-}
 # shellcheck source=../misura.sh
 source "$radice/bench/misura.sh"
 costruisci trabelle-sol trabelle-genera trabelle-letterale
