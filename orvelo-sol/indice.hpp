@@ -63,7 +63,7 @@ class Indice {
 
   // The points that a cell is cut at, the most that a cell holds unless its
   // points share one y.
-  static constexpr std::uint32_t CELLA = 32;
+  static constexpr std::uint32_t CELLA = 64;
 
  private:
   struct Cella {
