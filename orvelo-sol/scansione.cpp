@@ -187,8 +187,8 @@ __attribute__((AVX512_BMI2)) Minimo Avx512(const Posizioni& p, std::size_t b, st
 
 // Sixteen points a step: the points with the key, the least of their
 // numbers, and then where that number is.
-__attribute__((AVX512_BMI2)) std::size_t PariVicinaAvx512(
-    const Posizioni& p, const std::uint32_t* numeri, std::size_t b, std::size_t e, Punto q, Chiave chiave) {
+__attribute__((AVX512_BMI2)) std::size_t PariVicinaAvx512(const Posizioni& p, const std::uint32_t* numeri,
+                                                          std::size_t b, std::size_t e, Punto q, Chiave chiave) {
   const __m512i qx = _mm512_set1_epi32(q.x), qy = _mm512_set1_epi32(q.y);
   const __m512i cercata = _mm512_set1_epi64(static_cast<long long>(chiave));
   __m512i minimi = _mm512_set1_epi32(-1);
@@ -280,8 +280,7 @@ bool Disponibile(Istruzioni istruzioni) {
     case Istruzioni::Avx512:
       return static_cast<bool>(__builtin_cpu_supports("avx512f")) &&
              static_cast<bool>(__builtin_cpu_supports("avx512vl")) &&
-             static_cast<bool>(__builtin_cpu_supports("avx512dq")) &&
-             static_cast<bool>(__builtin_cpu_supports("bmi2"));
+             static_cast<bool>(__builtin_cpu_supports("avx512dq")) && static_cast<bool>(__builtin_cpu_supports("bmi2"));
   }
   return false;
 #else
