@@ -427,6 +427,11 @@ void Indice::Scandisci(std::uint32_t c, std::uint32_t prima, std::uint32_t ultim
   }
   // Equally near points: the lowest number among them and the best.
   std::uint32_t numero = m.chiave == migliore.chiave ? numeri_[migliore.pos] : VUOTO;
+  if (vicina) {
+    const std::size_t pos = scansioni_.pari_vicina(Tutte(), numeri_.data(), m.pos, e, q, m.chiave);
+    if (numeri_[pos] < numero) migliore = {m.chiave, pos, prima, c};
+    return;
+  }
   std::size_t pos = e;
   for (std::size_t i = m.pos; i < e; ++i) {
     if (!Vivo(vivi_.data(), i)) continue;

@@ -67,7 +67,7 @@ class Indice {
 
   // The points that a cell is cut at, the most that a cell holds unless its
   // points share one y.
-  static constexpr std::uint32_t CELLA = 32;
+  static constexpr std::uint32_t CELLA = 64;
 
   // The points that the index took over, each at its number, visited or
   // not, for a caller that is done with the index.

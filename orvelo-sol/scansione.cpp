@@ -47,6 +47,21 @@ Minimo VicinaPortabile(const Posizioni& p, std::size_t b, std::size_t e, Punto q
   return Scalare(p, b, e, q, [](std::int64_t dx, std::int64_t dy) { return static_cast<Chiave>(dx * dx + dy * dy); });
 }
 
+std::size_t PariVicinaPortabile(const Posizioni& p, const std::uint32_t* numeri, std::size_t b, std::size_t e, Punto q,
+                                Chiave chiave) {
+  std::uint32_t numero = std::numeric_limits<std::uint32_t>::max();
+  std::size_t pos = e;
+  for (std::size_t i = b; i < e; ++i) {
+    if (!Vivo(p.vivi, i)) continue;
+    const std::int64_t dx = std::int64_t{p.x[i]} - q.x, dy = std::int64_t{p.y[i]} - q.y;
+    if (static_cast<Chiave>(dx * dx + dy * dy) == chiave && numeri[i] <= numero) {
+      numero = numeri[i];
+      pos = i;
+    }
+  }
+  return pos;
+}
+
 // The key of a square below 2^63, as ChiaveLenta makes it.
 inline Chiave ChiaveDelQuadrato(std::uint64_t q) {
   if (q < SOGLIA) return q;
@@ -90,52 +105,120 @@ Minimo Unisci(const std::array<Chiave, L>& chiavi, const std::array<std::uint64_
 
 #if defined(__x86_64__)
 
-// Eight points a step, their differences widened to 64 bits: squares of
-// differences below 2^31 are exact there, and the product of the low 32
-// bits of each lane is all it takes. Squares from 2^50 up, when `Medie`,
-// take the key of their double root, converted and rooted as the scalar
-// code does it, each step correctly rounded.
+#define AVX512_BMI2 target("avx512f,avx512vl,avx512dq,bmi2")
+
+// A run is read in pieces of at most 2^BIT_POSTO points, so that a
+// point's offset in its piece rides in the low bits of its key: one
+// minimum then gives both the least key and its first position. A second
+// minimum over the keys with the offset's bits flipped gives the last
+// position with the least key: another point has it too when the two
+// differ. The keys stay below 2^55 (squares below 2^50, and the roots'
+// keys of squares below 2^63), so that they fit beside the offset.
+constexpr int BIT_POSTO = 9;
+
+// The keys of the differences in the low 32 bits of each lane, beside
+// their offsets. Their squares are exact in 64 bits; from 2^50 up, when
+// `Medie`, they take the key of their double root, converted and rooted
+// as the scalar code does it, each step correctly rounded.
 template <bool Medie>
-__attribute__((target("avx512f,avx512vl,avx512dq"))) Minimo Avx512(const Posizioni& p, std::size_t b, std::size_t e,
-                                                                   Punto q) {
-  const __m512i qx = _mm512_set1_epi64(q.x), qy = _mm512_set1_epi64(q.y);
-  const __m512i passo = _mm512_set1_epi64(8);
-  const __m512i soglia = _mm512_set1_epi64(static_cast<long long>(SOGLIA));
-  const __m512i base = _mm512_set1_epi64(static_cast<long long>(SOGLIA - std::bit_cast<std::uint64_t>(0x1p25)));
-  __m512i minime = _mm512_set1_epi64(static_cast<long long>(NESSUNA));
-  __m512i dove = _mm512_setzero_si512();
-  __m512i indici =
-      _mm512_add_epi64(_mm512_set1_epi64(static_cast<long long>(b)), _mm512_set_epi64(7, 6, 5, 4, 3, 2, 1, 0));
-  __mmask8 pari = 0;
-  for (std::size_t i = b; i < e; i += 8) {
-    const std::size_t resto = std::min<std::size_t>(8, e - i);
-    const auto maschera = static_cast<__mmask8>(BitVivi(p.vivi, i, e) & ((1U << resto) - 1));
-    const __m512i x = _mm512_cvtepi32_epi64(_mm256_maskz_loadu_epi32(maschera, p.x + i));
-    const __m512i y = _mm512_cvtepi32_epi64(_mm256_maskz_loadu_epi32(maschera, p.y + i));
-    const __m512i dx = _mm512_sub_epi64(x, qx), dy = _mm512_sub_epi64(y, qy);
-    __m512i k = _mm512_add_epi64(_mm512_mul_epi32(dx, dx), _mm512_mul_epi32(dy, dy));
-    if constexpr (Medie) {
-      const __mmask8 grandi = _mm512_mask_cmpge_epu64_mask(maschera, k, soglia);
-      if (grandi != 0) {
-        const __m512d radici = _mm512_sqrt_pd(_mm512_cvtepu64_pd(k));
-        k = _mm512_mask_add_epi64(k, grandi, _mm512_castpd_si512(radici), base);
-      }
+__attribute__((AVX512_BMI2, always_inline)) inline __m512i Chiavi512(__m512i dx, __m512i dy, __m512i posti,
+                                                                     __mmask8 vive) {
+  __m512i k = _mm512_add_epi64(_mm512_mul_epi32(dx, dx), _mm512_mul_epi32(dy, dy));
+  if constexpr (Medie) {
+    const __mmask8 grandi = _mm512_mask_cmpge_epu64_mask(vive, k, _mm512_set1_epi64(static_cast<long long>(SOGLIA)));
+    if (grandi != 0) {
+      const __m512i base = _mm512_set1_epi64(static_cast<long long>(SOGLIA - std::bit_cast<std::uint64_t>(0x1p25)));
+      const __m512i radici = _mm512_castpd_si512(_mm512_sqrt_pd(_mm512_cvtepu64_pd(k)));
+      k = _mm512_mask_add_epi64(k, grandi, radici, base);
     }
-    k = _mm512_mask_blend_epi64(maschera, minime, k);
-    const __mmask8 meno = _mm512_mask_cmplt_epu64_mask(maschera, k, minime);
-    const __mmask8 uguale = _mm512_mask_cmpeq_epu64_mask(maschera, k, minime);
-    pari = static_cast<__mmask8>((pari & ~meno) | uguale);
-    minime = _mm512_mask_mov_epi64(minime, meno, k);
-    dove = _mm512_mask_mov_epi64(dove, meno, indici);
-    indici = _mm512_add_epi64(indici, passo);
   }
-  // The lanes merged: the least key, the first position with it, a tie
-  // when two lanes or one lane twice have it.
-  const Chiave minima = _mm512_reduce_min_epu64(minime);
-  if (minima == NESSUNA) return {NESSUNA, e, false};
-  const __mmask8 corsie = _mm512_cmpeq_epu64_mask(minime, _mm512_set1_epi64(static_cast<long long>(minima)));
-  const auto primo = static_cast<std::size_t>(_mm512_mask_reduce_min_epu64(corsie, dove));
-  return {minima, primo, std::popcount(static_cast<unsigned>(corsie)) > 1 || (pari & corsie) != 0};
+  return _mm512_or_si512(_mm512_slli_epi64(k, BIT_POSTO), posti);
+}
+
+// Sixteen points a step of a piece [b, e) of a run that ends at `fine`:
+// their differences from q fit 32 bits, the even lanes' in the low half
+// of each 64-bit lane and the odd lanes' shifted down into it.
+template <bool Medie>
+__attribute__((AVX512_BMI2)) Minimo Pezzo512(const Posizioni& p, std::size_t b, std::size_t e, std::size_t fine,
+                                             Punto q) {
+  constexpr long long NESSUNO = -1;
+  const __m512i qx = _mm512_set1_epi32(q.x), qy = _mm512_set1_epi32(q.y);
+  const __m512i rovescio = _mm512_set1_epi64((1LL << BIT_POSTO) - 1);
+  const __m512i passo = _mm512_set1_epi64(16);
+  __m512i pari = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0), dispari = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
+  __m512i prime_p = _mm512_set1_epi64(NESSUNO), prime_d = prime_p, ultime_p = prime_p, ultime_d = prime_p;
+  for (std::size_t i = b; i < e; i += 16) {
+    const std::size_t resto = std::min<std::size_t>(16, e - i);
+    const auto bit = static_cast<unsigned>(BitVivi(p.vivi, i, e) & ((1U << resto) - 1));
+    const auto maschera = static_cast<__mmask16>(bit);
+    const __m512i dx = _mm512_sub_epi32(_mm512_maskz_loadu_epi32(maschera, p.x + i), qx);
+    const __m512i dy = _mm512_sub_epi32(_mm512_maskz_loadu_epi32(maschera, p.y + i), qy);
+    const auto mp = static_cast<__mmask8>(_pext_u32(bit, 0x5555U)), md = static_cast<__mmask8>(_pext_u32(bit, 0xAAAAU));
+    const __m512i kp = Chiavi512<Medie>(dx, dy, pari, mp);
+    const __m512i kd = Chiavi512<Medie>(_mm512_srli_epi64(dx, 32), _mm512_srli_epi64(dy, 32), dispari, md);
+    prime_p = _mm512_mask_min_epu64(prime_p, mp, prime_p, kp);
+    prime_d = _mm512_mask_min_epu64(prime_d, md, prime_d, kd);
+    ultime_p = _mm512_mask_min_epu64(ultime_p, mp, ultime_p, _mm512_xor_si512(kp, rovescio));
+    ultime_d = _mm512_mask_min_epu64(ultime_d, md, ultime_d, _mm512_xor_si512(kd, rovescio));
+    pari = _mm512_add_epi64(pari, passo);
+    dispari = _mm512_add_epi64(dispari, passo);
+  }
+  const std::uint64_t prima = _mm512_reduce_min_epu64(_mm512_min_epu64(prime_p, prime_d));
+  if (prima == static_cast<std::uint64_t>(NESSUNO)) return {NESSUNA, fine, false};
+  const std::uint64_t ultima = _mm512_reduce_min_epu64(_mm512_min_epu64(ultime_p, ultime_d));
+  constexpr std::uint64_t POSTO = (std::uint64_t{1} << BIT_POSTO) - 1;
+  return {prima >> BIT_POSTO, b + (prima & POSTO), (prima ^ ultima) != POSTO};
+}
+
+// The pieces in order: an earlier piece's first position comes first, and
+// a later piece with the same least key makes a tie.
+template <bool Medie>
+__attribute__((AVX512_BMI2)) Minimo Avx512(const Posizioni& p, std::size_t b, std::size_t e, Punto q) {
+  constexpr std::size_t PEZZO = std::size_t{1} << BIT_POSTO;
+  if (e - b <= PEZZO) [[likely]]
+    return Pezzo512<Medie>(p, b, e, e, q);
+  Minimo m{NESSUNA, e, false};
+  for (std::size_t i = b; i < e; i += PEZZO) {
+    const Minimo parte = Pezzo512<Medie>(p, i, std::min(i + PEZZO, e), e, q);
+    if (parte.chiave < m.chiave) {
+      m = parte;
+    } else if (parte.chiave == m.chiave && parte.chiave != NESSUNA) {
+      m.pari = true;
+    }
+  }
+  return m;
+}
+
+// Sixteen points a step: the points with the key, the least of their
+// numbers, and then where that number is.
+__attribute__((AVX512_BMI2)) std::size_t PariVicinaAvx512(const Posizioni& p, const std::uint32_t* numeri,
+                                                          std::size_t b, std::size_t e, Punto q, Chiave chiave) {
+  const __m512i qx = _mm512_set1_epi32(q.x), qy = _mm512_set1_epi32(q.y);
+  const __m512i cercata = _mm512_set1_epi64(static_cast<long long>(chiave));
+  __m512i minimi = _mm512_set1_epi32(-1);
+  bool trovato = false;
+  for (std::size_t i = b; i < e; i += 16) {
+    const std::size_t resto = std::min<std::size_t>(16, e - i);
+    const auto maschera = static_cast<__mmask16>(BitVivi(p.vivi, i, e) & ((1U << resto) - 1));
+    const __m512i dx = _mm512_sub_epi32(_mm512_maskz_loadu_epi32(maschera, p.x + i), qx);
+    const __m512i dy = _mm512_sub_epi32(_mm512_maskz_loadu_epi32(maschera, p.y + i), qy);
+    const __m512i dxd = _mm512_srli_epi64(dx, 32), dyd = _mm512_srli_epi64(dy, 32);
+    const __mmask8 ep =
+        _mm512_cmpeq_epi64_mask(_mm512_add_epi64(_mm512_mul_epi32(dx, dx), _mm512_mul_epi32(dy, dy)), cercata);
+    const __mmask8 ed =
+        _mm512_cmpeq_epi64_mask(_mm512_add_epi64(_mm512_mul_epi32(dxd, dxd), _mm512_mul_epi32(dyd, dyd)), cercata);
+    const auto uguali = static_cast<__mmask16>(
+        maschera & (_pdep_u32(static_cast<unsigned>(ep), 0x5555U) | _pdep_u32(static_cast<unsigned>(ed), 0xAAAAU)));
+    if (uguali == 0) continue;
+    trovato = true;
+    minimi = _mm512_mask_min_epu32(minimi, uguali, minimi, _mm512_maskz_loadu_epi32(uguali, numeri + i));
+  }
+  if (!trovato) return e;
+  const std::uint32_t numero = _mm512_reduce_min_epu32(minimi);
+  for (std::size_t i = b; i < e; ++i) {
+    if (numeri[i] == numero && Vivo(p.vivi, i)) return i;
+  }
+  return e;
 }
 
 // Four points a step. The keys compare as signed numbers, which they all
@@ -201,7 +284,7 @@ bool Disponibile(Istruzioni istruzioni) {
     case Istruzioni::Avx512:
       return static_cast<bool>(__builtin_cpu_supports("avx512f")) &&
              static_cast<bool>(__builtin_cpu_supports("avx512vl")) &&
-             static_cast<bool>(__builtin_cpu_supports("avx512dq"));
+             static_cast<bool>(__builtin_cpu_supports("avx512dq")) && static_cast<bool>(__builtin_cpu_supports("bmi2"));
   }
   return false;
 #else
@@ -222,11 +305,11 @@ std::vector<Istruzioni> IstruzioniDisponibili() {
 
 Scansioni Scansione(Istruzioni istruzioni) {
 #if defined(__x86_64__)
-  if (istruzioni == Istruzioni::Avx512) return {Avx512<false>, Avx512<true>};
-  if (istruzioni == Istruzioni::Avx2) return {VicinaAvx2, MediaPortabile};
+  if (istruzioni == Istruzioni::Avx512) return {Avx512<false>, Avx512<true>, PariVicinaAvx512};
+  if (istruzioni == Istruzioni::Avx2) return {VicinaAvx2, MediaPortabile, PariVicinaPortabile};
 #endif
   (void)istruzioni;
-  return {VicinaPortabile, MediaPortabile};
+  return {VicinaPortabile, MediaPortabile, PariVicinaPortabile};
 }
 
 }  // namespace orvelo

@@ -50,8 +50,13 @@ struct Posizioni {
 // `media` for differences within (-2^31, 2^31), whose squares fit 63 bits
 // and take the root's key from 2^50 up.
 using ScansioneDi = Minimo (*)(const Posizioni& p, std::size_t b, std::size_t e, Punto q);
+// Among the live points of [b, e) within 2^24 of q whose key is `chiave`,
+// the position of the one whose number in `numeri` is lowest; e when none.
+using PariDi = std::size_t (*)(const Posizioni& p, const std::uint32_t* numeri, std::size_t b, std::size_t e, Punto q,
+                               Chiave chiave);
 struct Scansioni {
   ScansioneDi vicina, media;
+  PariDi pari_vicina;
 };
 Scansioni Scansione(Istruzioni istruzioni);
 

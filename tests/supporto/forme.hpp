@@ -1,9 +1,10 @@
 // Point sets of every shape that makes a spatial index or a picture
 // stumble: small ranges full of equal distances, coincident points, a few
 // sites repeated, points on one line (upright, level and diagonal), a
-// lattice, clusters, a crowd beside one far point, the full 32-bit range and
-// its ends, a small box far from the origin; and plain uniform points. Made
-// from a seed, for the index's, the tour's and the drawing's tests.
+// lattice, clusters, a crowd beside one far point, a few far places full of
+// points, the full 32-bit range and its ends, a small box far from the
+// origin; and plain uniform points. Made from a seed, for the index's, the
+// tour's and the drawing's tests.
 #pragma once
 
 #include <cstddef>
@@ -90,6 +91,18 @@ inline const Forma FORME[] = {
          } else {
            x.push_back(Uniforme(g, 0, 300)), y.push_back(Uniforme(g, 0, 300));
          }
+       }
+     }},
+    // A few places far apart, each holding many points: runs longer than
+    // the vector loops read at once, seen from the place itself and from
+    // 2^24 to 2^31 away.
+    {"siti lontani ripetuti",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       std::vector<std::pair<std::int32_t, std::int32_t>> siti(std::uniform_int_distribution<std::size_t>(2, 4)(g));
+       for (auto& s : siti) s = {Uniforme(g, -(1 << 29), 1 << 29), Uniforme(g, -(1 << 29), 1 << 29)};
+       for (int i = 0; i < n; ++i) {
+         const auto& s = siti[std::uniform_int_distribution<std::size_t>(0, siti.size() - 1)(g)];
+         x.push_back(s.first), y.push_back(s.second);
        }
      }},
     {"intervallo a 32 bit",
