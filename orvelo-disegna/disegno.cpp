@@ -187,28 +187,38 @@ void Percorso(Foglio& f, std::span<const std::uint32_t> ordine, double linea) {
   const auto colore = [&](std::size_t g) {
     return ColoreRampa((static_cast<double>(g) + 0.5) / static_cast<double>(gruppi));
   };
-  for (std::size_t g = 0; g < gruppi; ++g) {
-    f.s += "<polyline stroke=\"" + colore(g) + "\" points=\"";
-    const std::size_t fine = (g + 1) * tratti / gruppi;
-    for (std::size_t i = g * tratti / gruppi; i <= fine; ++i) {
-      f.Vertice(ordine[i]);
-      if (i < fine) f.s += ' ';
-    }
-    f.s += "\"/>\n";
-  }
-  f.s += "</g>\n<g stroke=\"none\">\n";
+  // The longest leg of each run, the first of equally long ones, is found
+  // while the run is written: the points come in tour order, from all over
+  // the vectors, and a second walk would wait on memory for each again.
   const auto quadrato = [&](std::size_t i) {
     const double dx = f.scala.X(f.punti.x[ordine[i + 1]]) - f.scala.X(f.punti.x[ordine[i]]);
     const double dy = f.scala.Y(f.punti.y[ordine[i + 1]]) - f.scala.Y(f.punti.y[ordine[i]]);
     return dx * dx + dy * dy;
   };
+  std::array<std::size_t, TRATTI_COLORATI> lunghi{};
+  for (std::size_t g = 0; g < gruppi; ++g) {
+    f.s += "<polyline stroke=\"" + colore(g) + "\" points=\"";
+    const std::size_t inizio = g * tratti / gruppi, fine = (g + 1) * tratti / gruppi;
+    std::size_t lungo = inizio;
+    double massimo = tratti > 0 ? quadrato(inizio) : 0;
+    for (std::size_t i = inizio; i <= fine; ++i) {
+      f.Vertice(ordine[i]);
+      if (i < fine) f.s += ' ';
+      if (i > inizio && i < fine) {
+        const double q = quadrato(i);
+        if (q > massimo) {
+          massimo = q;
+          lungo = i;
+        }
+      }
+    }
+    lunghi[g] = lungo;
+    f.s += "\"/>\n";
+  }
+  f.s += "</g>\n<g stroke=\"none\">\n";
   const double lato = 4 + 3 * linea;
   for (std::size_t g = 0; g < gruppi && tratti > 0; ++g) {
-    std::size_t lungo = g * tratti / gruppi;
-    for (std::size_t i = lungo + 1; i < (g + 1) * tratti / gruppi; ++i) {
-      if (quadrato(i) > quadrato(lungo)) lungo = i;
-    }
-    Freccia(f, ordine[lungo], ordine[lungo + 1], lato, colore(g));
+    Freccia(f, ordine[lunghi[g]], ordine[lunghi[g] + 1], lato, colore(g));
   }
   f.s += "</g>\n";
 }
