@@ -429,14 +429,14 @@ void Indice::Scandisci(std::uint32_t c, std::uint32_t prima, std::uint32_t ultim
   std::uint32_t numero = m.chiave == migliore.chiave ? numeri_[migliore.pos] : VUOTO;
   if (vicina) {
     const std::size_t pos = scansioni_.pari_vicina(Tutte(), numeri_.data(), m.pos, e, q, m.chiave);
-    if (numeri_[pos] < numero) migliore = {m.chiave, pos, prima, c};
+    if (pos != e && numeri_[pos] < numero) migliore = {m.chiave, pos, prima, c};
     return;
   }
   std::size_t pos = e;
   for (std::size_t i = m.pos; i < e; ++i) {
     if (!Vivo(vivi_.data(), i)) continue;
     const std::int64_t dx = std::int64_t{x_[i]} - q.x, dy = std::int64_t{y_[i]} - q.y;
-    if ((vicina ? static_cast<Chiave>(dx * dx + dy * dy) : ChiaveDi(dx, dy)) == m.chiave && numeri_[i] < numero) {
+    if (ChiaveDi(dx, dy) == m.chiave && numeri_[i] < numero) {
       numero = numeri_[i];
       pos = i;
     }
