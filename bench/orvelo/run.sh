@@ -17,7 +17,7 @@ dati="${1:-$costruzione/dati-orvelo}"
 
 # shellcheck source=../misura.sh
 source "$radice/bench/misura.sh"
-costruisci orvelo-sol orvelo-genera orvelo-letterale scansione-interi orvelo-fasi
+costruisci orvelo-sol orvelo-genera orvelo-letterale scansione-interi orvelo-fasi orvelo-latenza
 programma="$costruzione/orvelo-sol/orvelo-sol"
 fasi="$costruzione/bench/orvelo/orvelo-fasi"
 letterale="$costruzione/bench/orvelo/orvelo-letterale"
