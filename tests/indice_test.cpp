@@ -12,13 +12,13 @@
 #include "forme.hpp"
 #include "indice.hpp"
 #include "oracoli.hpp"
+#include "testi.hpp"
 
 namespace {
 
 using namespace comune;
 using namespace orvelo;
-
-constexpr unsigned FILI[] = {1, 2, 3, 4, 8, 16};
+using prova::FILI;
 
 // The brute-force search: every live point, the distance as the tour
 // compares it (the exact square's double root), the lowest number among
