@@ -42,7 +42,8 @@ double Latenza(std::size_t byte) {
 
 int main() {
   constexpr std::size_t MIB = std::size_t{1} << 20;
-  std::printf("a dependent load takes %.1f ns within 512 KiB, %.1f within 2 MiB, %.1f within 32 MiB, %.1f within 512 MiB\n",
-              Latenza(MIB / 2), Latenza(2 * MIB), Latenza(32 * MIB), Latenza(512 * MIB));
+  std::printf(
+      "a dependent load takes %.1f ns within 512 KiB, %.1f within 2 MiB, %.1f within 32 MiB, %.1f within 512 MiB\n",
+      Latenza(MIB / 2), Latenza(2 * MIB), Latenza(32 * MIB), Latenza(512 * MIB));
   return 0;
 }
