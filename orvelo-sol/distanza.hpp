@@ -33,12 +33,21 @@ double Distanza(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t 
 // equal roots give equal keys, and every such key lies above the integer ones.
 using Chiave = std::uint64_t;
 inline constexpr std::uint64_t SOGLIA = std::uint64_t{1} << 50;
+// The key of a root from 2^25 up: SOGLIA plus its bit pattern's distance
+// from that of 2^25, in unsigned arithmetic, where the constant wraps round
+// and the sum comes back.
+inline constexpr std::uint64_t BASE_RADICI = SOGLIA - std::bit_cast<std::uint64_t>(0x1p25);
+inline Chiave ChiaveDellaRadice(double radice) { return BASE_RADICI + std::bit_cast<std::uint64_t>(radice); }
+
+// The key of a square below 2^64.
+inline Chiave ChiaveDelQuadrato(std::uint64_t q) {
+  return q < SOGLIA ? q : ChiaveDellaRadice(std::sqrt(static_cast<double>(q)));
+}
 
 [[gnu::cold, gnu::noinline]] inline Chiave ChiaveLenta(std::int64_t dx, std::int64_t dy) {
   const u128 q = Quadrato(dx, dy);
   if (q < SOGLIA) return static_cast<std::uint64_t>(q);
-  const double radice = std::sqrt(static_cast<double>(q));
-  return SOGLIA + (std::bit_cast<std::uint64_t>(radice) - std::bit_cast<std::uint64_t>(0x1p25));
+  return ChiaveDellaRadice(std::sqrt(static_cast<double>(q)));
 }
 
 inline Chiave ChiaveDi(std::int64_t dx, std::int64_t dy) {

@@ -7,45 +7,74 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string_view>
 #include <vector>
 
-#include "distanza.hpp"
+#include "geometria.hpp"
 #include "punti.hpp"
+#include "regioni.hpp"
 #include "scansione.hpp"
 #include "vint.hpp"
 
 namespace orvelo {
 
-using namespace comune;
-
-// Where a point sits in the index: its cell, the cell's column, and its
-// position in cell order.
+// Where a point sits in the index: its region, its cell's column and row in
+// the region's grid, and its position.
 struct Posto {
-  std::uint32_t foglia = 0;
-  std::uint32_t colonna = 0;
-  std::size_t pos = 0;
+  std::uint32_t regione = 0;
+  std::uint32_t cx = 0, cy = 0;
+  std::uint32_t pos = 0;
 };
 
-// A grid that follows the points' density: columns over the x coordinate,
-// each of about the same number of points, and in each column cells over y
-// of about CELLA points. A column never divides one x between two columns,
-// nor a cell one y between two cells of its column, so every point at one
-// place sits in one cell.
+// A box of points: x from x0 to x1, y from y0 to y1.
+struct Scatola {
+  std::int32_t x0, x1, y0, y1;
+};
+
+// How the index lays out its grids. The defaults serve the tour; tests ask
+// for fewer tiles and a stricter division, which give many small regions
+// from few points.
+struct Misure {
+  double punti_per_cella = 3;
+  std::uint32_t tessere = 256;  // tiles along each side at most, a power of 2
+  Soglie soglie;
+};
+
+// The plane is divided into regions where the points' density changes (see
+// regioni.hpp), and each region has a uniform grid of cells of about
+// `punti_per_cella` points where its points lie. The points are kept cell by
+// cell, region after region and row after row within a region, in three
+// arrays: x, y and the point numbers. Every grid has BORDO empty cells on
+// each side, so that the blocks of 3 x 3 and 5 x 5 cells around any cell
+// with points lie within it, each of its rows one run of positions.
 //
-// The points are kept cell by cell, columns left to right and cells bottom
-// to top within a column, in three arrays: x, y and the point numbers, and
-// they stay where they are: a bit per point says whether it is live, and a
-// bit per cell whether any of its points is.
+// The points stay where they are: a bit per position says whether its point
+// is live, and a bit per cell, kept once by rows and once by columns,
+// whether any of its points is; each region and each node of the division
+// counts its live points.
 //
-// The build is linear: a histogram of x gives the columns, a counting sort
-// puts the points in them, and each column is sorted by y with a radix sort
-// of its own. The index is the same on any number of threads.
+// The nearest point is first sought among the 3 x 3 cells around the query,
+// read as three runs, and found there when no point outside them, nor of
+// another region, can be as near; otherwise among the 5 x 5 cells, then ring
+// by ring of cells, then in the other regions near enough.
+//
+// The build is linear: a histogram of the points on a grid of tiles gives
+// the regions, and a counting sort in two levels the cells; it is the same
+// on any number of threads.
 class Indice {
  public:
   // Takes the points over, building on up to `fili` threads and searching
   // with the instructions asked for. Besides the coordinates it keeps the
-  // numbers and the cells, about 8 bytes per point.
-  Indice(Punti punti, unsigned fili, Istruzioni istruzioni = IstruzioniMigliori());
+  // numbers and about 1.5 bytes per point of cells, about 13.5 bytes per
+  // point in all.
+  Indice(Punti punti, unsigned fili, Istruzioni istruzioni = IstruzioniMigliori(), const Misure& misure = {});
+  // posizioni_ points into the index's own arrays, which a move takes along
+  // and a copy would not.
+  Indice(const Indice&) = delete;
+  Indice& operator=(const Indice&) = delete;
+  Indice(Indice&&) = default;
+  Indice& operator=(Indice&&) = default;
+  ~Indice() = default;
 
   [[nodiscard]] Punto At(std::size_t pos) const { return {x_[pos], y_[pos]}; }
   [[nodiscard]] std::uint32_t Numero(std::size_t pos) const { return numeri_[pos]; }
@@ -55,78 +84,143 @@ class Indice {
   [[nodiscard]] Posto Trova(std::uint32_t numero) const;
 
   // The live point nearest to q, the lowest number among equally near ones.
-  // The search starts in the cell of `da`, best the query's own; the answer
-  // is exact from any cell, only slower from one far away.
+  // The search starts in the cell of `da`, best the query's own: the answer
+  // is exact from any cell, only slower when q lies outside it.
   [[nodiscard]] Posto Cerca(Punto q, const Posto& da) const;
 
-  void Rimuovi(Posto p);
+  void Rimuovi(const Posto& p);
+
+  // One step of the tour from q, which sits in the cell of `da`: the live
+  // point nearest to q, as Cerca finds it, removed as Rimuovi removes it,
+  // unless it sits at q itself: Raccogli then takes the place's points.
+  [[nodiscard]] Posto Avanza(Punto q, const Posto& da);
 
   // Removes every live point that sits exactly at q, adding its number to
   // `numeri`, in no particular order.
   void Raccogli(Punto q, std::vector<std::uint32_t>& numeri);
 
-  // The points that a cell is cut at, the most that a cell holds unless its
-  // points share one y.
-  static constexpr std::uint32_t CELLA = 64;
-
   // The points that the index took over, each at its number, visited or
   // not, for a caller that is done with the index.
   [[nodiscard]] Punti Restituisci() &&;
 
+  // The empty cells on each side of a grid.
+  static constexpr std::uint32_t BORDO = 2;
+
  private:
-  struct Cella {
-    std::uint32_t inizio;  // its first position; the next cell's ends it
-    std::uint32_t vivi;    // how many of its points are live, from inizio
-    std::int32_t y0, y1;   // the least and the greatest y of its points
+  // A region's grid: cell (c, r) covers x from x0 + (c - BORDO) * w, w wide,
+  // and y from y0 + (r - BORDO) * h, h high.
+  struct Regione {
+    std::int64_t x0, y0, w, h;
+    std::uint32_t prima;        // its cell (0, 0) in celle_
+    std::uint32_t larga, alta;  // its columns and rows, the border's included
+    // Whether a block of 3 x 3 cells is narrow enough for the blocks' loops:
+    // less than 2^24 across the cells on either side of the query's.
+    bool stretta;
+    // Every point of another region lies outside [tx0, tx1] x [ty0, ty1].
+    std::int64_t tx0, tx1, ty0, ty1;
+    Reciproco rx, ry;
+    std::uint32_t ramo;  // its leaf among the nodes
+    // Its bits of cells with live points: a row's, then a column's.
+    std::uint32_t righe, colonne, parole_riga, parole_colonna;
   };
 
-  struct Colonna {
-    std::uint32_t prima;  // its first cell; the next column's ends it
-    std::uint32_t vivi;   // how many of its points are live
-    std::int32_t x0, x1;  // the least and the greatest x of its points
-    // The cell at a given y, found through a table: its entry k holds the
-    // last cell whose least y is at most base + k * 2^spostamento.
-    std::int32_t base;
-    std::uint32_t tabella, voci;  // where the column's entries start, how many
-    int spostamento;
+  // A node of the division, with the box of its points and how many of them
+  // are live; a leaf names its region.
+  struct Ramo {
+    std::int32_t x0, x1, y0, y1;
+    std::uint32_t vivi;
+    std::uint32_t figli[2];
+    std::uint32_t padre;
+    std::uint32_t regione;
   };
 
-  // The best point so far, once chiave is not the greatest key. Its number
-  // is looked up only to break a tie: the numbers lie apart from the
-  // coordinates, and reading one on every improvement would cost a miss.
-  // `foglia` is a cell of its column at or before the point's own.
+  // The nearest point so far; its number is looked up only to break a tie.
   struct Migliore {
     Chiave chiave = std::numeric_limits<Chiave>::max();
-    std::size_t pos = 0;
-    std::uint32_t foglia = 0, colonna = 0;
+    std::size_t pos = NESSUNO;
   };
 
-  static constexpr std::uint32_t VUOTO = std::numeric_limits<std::uint32_t>::max();
+  // What the block of 3 x 3 cells leaves to the wider search: the best
+  // among them, whether q lies in the cell it started from and whether the
+  // block was read.
+  struct Ricerca {
+    Migliore migliore;
+    bool dentro = false, blocco = false;
+  };
 
-  void CercaOvunque(Punto q, const Posto& da, Migliore& migliore) const;
-  void Anticipa(std::uint32_t c, std::uint32_t foglia, Punto q) const;
-  void CercaInColonna(std::uint32_t c, std::uint32_t da, Punto q, Migliore& migliore) const;
-  void Scandisci(std::uint32_t c, std::uint32_t prima, std::uint32_t ultima, Punto q, Migliore& migliore) const;
-  [[nodiscard]] std::uint32_t CellaA(std::uint32_t c, std::int32_t y) const;
-  [[nodiscard]] static std::uint32_t Voce(const Colonna& k, std::int32_t y);
-  [[nodiscard]] std::uint32_t ColonnaA(std::int32_t x) const;
-  [[nodiscard]] std::uint32_t PienaDa(std::uint32_t j, std::uint32_t fine) const;
-  [[nodiscard]] std::int64_t PienaFinoA(std::int64_t j, std::uint32_t inizio) const;
-  void Togli(std::uint32_t c, std::uint32_t foglia, std::size_t pos);
-  [[nodiscard]] Posizioni Tutte() const { return {x_.data(), y_.data(), vivi_.data()}; }
+  // The tiles of the histogram: tile (i, j) holds the x from x0 + i * 2^sx
+  // and the y from y0 + j * 2^sy, 2^sx wide and 2^sy high.
+  struct Tessere {
+    std::int64_t x0 = 0, y0 = 0;
+    int sx = 0, sy = 0;
+    std::uint32_t larghe = 0, alte = 0;
+  };
+
+  // Every allocation of the index fails with this name.
+  static constexpr std::string_view ETICHETTA = "Visited";
+  static constexpr std::uint32_t NESSUNA = ~std::uint32_t{0};
+
+  template <class T>
+  using Vettore = std::vector<T, comune::SenzaZeri<T>>;
+
+  // The build's phases, in order.
+  void Suddividi(std::span<const std::int32_t> px, std::span<const std::int32_t> py, unsigned fili,
+                 const Misure& misure);
+  [[nodiscard]] Scatola ScatolaDi(std::span<const std::int32_t> px, std::span<const std::int32_t> py,
+                                  std::size_t pezzi) const;
+  [[nodiscard]] std::vector<Scatola> Scatole(std::span<const std::int32_t> px, std::span<const std::int32_t> py,
+                                             std::size_t pezzi) const;
+  [[nodiscard]] std::vector<double> Densita(std::span<const Scatola> scatole, std::span<const std::uint64_t> punti,
+                                            std::span<const std::int32_t> px, std::span<const std::int32_t> py) const;
+  void Disponi(const Divisione& divisione, std::span<const Scatola> scatole, std::span<const std::uint64_t> punti,
+               std::span<const double> densita, const Misure& misure);
+  void Confina(Regione& r, const Rettangolo& t) const;
+  void Ramifica(const Divisione& divisione, std::span<const Scatola> scatole, std::span<const std::uint64_t> punti);
+  void Ordina(Punti punti, unsigned fili);
+  void OrdinaBanda(std::size_t c0, std::size_t c1, std::uint32_t b, std::uint32_t e);
+  void Accendi(unsigned fili);
+  [[nodiscard]] std::size_t Pezzi(unsigned fili) const;
+  [[nodiscard]] std::size_t Tessera(std::int32_t x, std::int32_t y) const;
+  [[nodiscard]] std::uint32_t RegioneDi(std::int32_t x, std::int32_t y) const;
+  [[nodiscard]] std::uint32_t CellaDi(std::int32_t x, std::int32_t y) const;
+
+  // The search.
+  [[nodiscard]] bool NelBlocco(Punto q, const Posto& da, Posto& trovato, Ricerca& ricerca) const;
+  [[nodiscard]] Posto CercaOvunque(Punto q, const Posto& da, Ricerca ricerca) const;
+  void CercaNellaRegione(std::uint32_t k, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t blocco,
+                         Migliore& migliore) const;
+  void Anelli(const Regione& r, Punto q, std::int64_t cx, std::int64_t cy, std::int64_t da, Migliore& migliore) const;
+  void CercaNeiRami(std::uint32_t ramo, Punto q, std::uint32_t esclusa, Migliore& migliore) const;
+  void Scandisci(std::size_t b, std::size_t e, std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1,
+                 Punto q, Migliore& migliore) const;
+  [[nodiscard]] Posto Localizza(Punto q, std::uint32_t k, bool& dentro) const;
+  [[nodiscard]] Posto PostoDi(std::size_t pos) const;
+  void Anticipa(const Posto& p) const;
+  [[nodiscard]] bool Vuota(std::size_t cella) const;
+  void Togli(const Posto& p);
+  void Spegni(const Posto& p);
+  [[nodiscard]] const Posizioni& Tutte() const { return posizioni_; }
+  // How far from q the nearest point of another region lies at the least,
+  // up to 2^32 - 1, so that its square fits 64 bits.
+  [[nodiscard]] static std::int64_t Territorio(const Regione& r, Punto q) {
+    const std::int64_t lato =
+        Minore(Minore(q.x - r.tx0 + 1, r.tx1 - q.x + 1), Minore(q.y - r.ty0 + 1, r.ty1 - q.y + 1));
+    return Minore(lato, (std::int64_t{1} << 32) - 1);
+  }
 
   std::size_t n_;
-  std::vector<std::int32_t, SenzaZeri<std::int32_t>> x_, y_;
-  std::vector<std::uint32_t, SenzaZeri<std::uint32_t>> numeri_;
-  std::vector<Cella, SenzaZeri<Cella>> celle_;                    // and one past the last, at n_
-  std::vector<Colonna, SenzaZeri<Colonna>> colonne_;              // and one past the last
-  std::vector<std::uint32_t, SenzaZeri<std::uint32_t>> tabelle_;  // the columns' tables of cells by y
-  // A bit per cell, set while any of its points is live, and a bit per word
-  // of those, set while the word is not 0: a search skips a long run of
-  // visited cells 4096 at a time.
-  std::vector<std::uint64_t> piene_, parole_;
-  std::vector<std::uint64_t> vivi_;  // a bit per point, set while it is live
+  Vettore<std::int32_t> x_, y_;
+  Vettore<std::uint32_t> numeri_;
+  Vettore<std::uint32_t> celle_;  // each cell's first position, and n_ after the last
+  std::vector<std::uint64_t> vivi_;
+  std::vector<std::uint64_t> occupate_;
+  std::size_t parole_ = 0;  // of occupate_
+  std::vector<Regione> regioni_;
+  std::vector<Ramo> rami_;
+  Tessere tessere_;
+  std::vector<std::uint32_t> regione_di_tessera_;  // the region of tile (i, j) at i * alte + j
   Scansioni scansioni_;
+  Posizioni posizioni_{};  // x_, y_ and vivi_, as the loops read them
 };
 
 }  // namespace orvelo

@@ -1,11 +1,11 @@
-// The inner loop of the tour's search: the least key among the live points
-// of a run of positions, on the widest vector instructions that the
-// processor has, or on any one path that a caller asks for.
+// The inner loops of the tour's search: the nearest live point among the
+// three rows of a block of cells, and the least key among the live points of
+// a run of positions, on the widest vector instructions that the processor
+// has, or on any one path that a caller asks for.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "distanza.hpp"
@@ -13,10 +13,8 @@
 
 namespace orvelo {
 
-using namespace comune;
-
-// The instruction sets that the loop has a path for, narrowest first. Every
-// path gives the same answer.
+// The instruction sets that the loops have a path for, narrowest first.
+// Every path gives the same answer.
 enum class Istruzioni { Portabili, Avx2, Avx512 };
 
 // Whether this processor runs a path.
@@ -28,6 +26,23 @@ Istruzioni IstruzioniMigliori();
 // Every path that this processor runs, narrowest first.
 std::vector<Istruzioni> IstruzioniDisponibili();
 
+// The points as the index keeps them: coordinates from position 0, and a
+// bit per position, set while its point is live. The bits are followed by
+// a word of zeros, so that the 64 bits from any position can be read.
+struct Posizioni {
+  const std::int32_t* x;
+  const std::int32_t* y;
+  const std::uint64_t* vivi;
+};
+
+inline bool Vivo(const std::uint64_t* vivi, std::size_t i) { return ((vivi[i / 64] >> (i % 64)) & 1U) != 0; }
+
+// The live bits of positions [i, i + 64).
+inline std::uint64_t BitDa(const std::uint64_t* vivi, std::size_t i) {
+  const std::size_t w = i / 64, s = i % 64;
+  return s == 0 ? vivi[w] : (vivi[w] >> s) | (vivi[w + 1] << (64 - s));
+}
+
 // The least key among the live points of a run, where the first point with
 // it sits, and whether another live point has it too. With no live point,
 // the key is the greatest and the position the run's end.
@@ -37,14 +52,26 @@ struct Minimo {
   bool pari;
 };
 
-// The points as the index keeps them: coordinates from position 0, and a
-// bit per position, set while its point is live.
-struct Posizioni {
-  const std::int32_t* x;
-  const std::int32_t* y;
-  const std::uint64_t* vivi;
-};
+// The three rows of a block of cells, bottom to top, as a grid of cells
+// keeps them: row r holds the positions [righe[r * larga], righe[r * larga +
+// 3]), where righe points at the start of the block's first cell among the
+// starts of the grid's cells, `larga` to a row.
+// The most points in a row of a block that the block's loops read.
+inline constexpr std::uint32_t RIGA = 32;
 
+// The nearest live point of a block: its key, its position and its row,
+// the lowest number among equally near ones; the greatest key when no point
+// of the block is live.
+struct Vicino {
+  Chiave chiave;
+  std::uint32_t pos, riga;
+};
+inline constexpr std::size_t NESSUNO = ~std::size_t{0};
+
+// The nearest live point of the rows of a block, each of at most RIGA
+// points, all of whose coordinates lie within (-2^24, 2^24) of q's.
+using BloccoDi = Vicino (*)(const Posizioni& p, const std::uint32_t* numeri, const std::uint32_t* righe,
+                            std::uint32_t larga, Punto q);
 // The loop over positions [b, e): `vicina` for points whose differences
 // from q all lie within (-2^24, 2^24), where the keys are plain squares;
 // `media` for differences within (-2^31, 2^31), whose squares fit 63 bits
@@ -54,15 +81,16 @@ using ScansioneDi = Minimo (*)(const Posizioni& p, std::size_t b, std::size_t e,
 // the position of the one whose number in `numeri` is lowest; e when none.
 using PariDi = std::size_t (*)(const Posizioni& p, const std::uint32_t* numeri, std::size_t b, std::size_t e, Punto q,
                                Chiave chiave);
+
+// One path: its loops.
 struct Scansioni {
+  BloccoDi blocco;
   ScansioneDi vicina, media;
   PariDi pari_vicina;
 };
-Scansioni Scansione(Istruzioni istruzioni);
+const Scansioni& ScansioniDi(Istruzioni istruzioni);
 
 // The same for points at any distance: the key of each difference in full.
 Minimo ScansioneLontana(const Posizioni& p, std::size_t b, std::size_t e, Punto q);
-
-inline bool Vivo(const std::uint64_t* vivi, std::size_t i) { return ((vivi[i / 64] >> (i % 64)) & 1U) != 0; }
 
 }  // namespace orvelo

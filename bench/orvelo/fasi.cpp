@@ -1,10 +1,7 @@
 // Where the tour-length program's time goes on one file: reading, building
-// the index, the tour. Prints the three times in seconds and the tour's
-// time per step in nanoseconds, then the report.
+// the index, the tour, each timed where it happens. Prints the three times in
+// seconds and the tour's time per step in nanoseconds, then the report.
 //   orvelo-fasi nomefile [fili]      (fili: the affinity mask's count by default)
-// The tour's own time is the whole computation's less that of an index built
-// alone on a copy of the same points: the product has no entry point for a
-// tour over an index built beforehand.
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -18,32 +15,25 @@
 #include "orvelo-sol.hpp"
 #include "percorso.hpp"
 
-using namespace comune;
-using namespace orvelo;
-
 int main(int argc, char* argv[]) {
-  return Esegui([&] {
-    if (argc < 2) throw Failure(EXIT_COMMANDLINE, "uso: orvelo-fasi nomefile [fili]\n");
-    const unsigned fili = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : FiliDisponibili();
+  return comune::Esegui([&] {
+    if (argc < 2) throw comune::Failure(comune::EXIT_COMMANDLINE, "uso: orvelo-fasi nomefile [fili]\n");
+    const unsigned fili = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : comune::FiliDisponibili();
     using Orologio = std::chrono::steady_clock;
     const auto secondi = [](Orologio::time_point a, Orologio::time_point b) {
       return std::chrono::duration<double>(b - a).count();
     };
     const auto t0 = Orologio::now();
-    Punti punti = CaricaPunti(argv[1], fili);
+    orvelo::Punti punti = orvelo::CaricaPunti(argv[1], fili);
     const auto t1 = Orologio::now();
     const std::size_t passi = punti.x.size();
-    Punti copia = punti;
+    orvelo::Indice indice(std::move(punti), fili);
     const auto t2 = Orologio::now();
-    { const Indice indice(std::move(copia), fili); }
+    const double Dist = orvelo::LunghezzaPercorso(indice);
     const auto t3 = Orologio::now();
-    const double Dist = CalcolaPercorso(std::move(punti), fili);
-    const auto t4 = Orologio::now();
-    const double indice = secondi(t2, t3);
-    const double giro = secondi(t3, t4) - indice;
+    const double giro = secondi(t2, t3);
     std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f  ns/passo %.1f\n", fili, secondi(t0, t1),
-                indice, giro, secondi(t0, t1) + secondi(t3, t4),
-                passi == 0 ? 0.0 : giro * 1e9 / static_cast<double>(passi));
-    Scrivi(Resoconto(Dist));
+                secondi(t1, t2), giro, secondi(t0, t3), passi == 0 ? 0.0 : giro * 1e9 / static_cast<double>(passi));
+    comune::Scrivi(orvelo::Resoconto(Dist));
   });
 }

@@ -1,0 +1,28 @@
+// Memory handed back to the system while it is still allocated: the pages of
+// a large buffer that a pass has read for the last time, so that a pass that
+// copies one buffer into another holds little more than one of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace comune {
+
+// Gives back the pages that lie wholly within the `byte` bytes from
+// `inizio`, which the caller will not read again; reading them would give
+// zeros. The pages that the range shares with memory outside it stay, so
+// that the allocator's own words around a buffer are never touched.
+inline void Rilascia(const void* inizio, std::size_t byte) {
+  const long lunga = ::sysconf(_SC_PAGESIZE);
+  if (lunga <= 0) return;
+  const auto pagina = static_cast<std::uintptr_t>(lunga);
+  const auto a = reinterpret_cast<std::uintptr_t>(inizio);
+  const std::uintptr_t da = (a + pagina - 1) / pagina * pagina, fino = (a + byte) / pagina * pagina;
+  // Advice, not a promise: where it is not taken the pages simply stay.
+  if (fino > da) (void)::madvise(reinterpret_cast<void*>(da), fino - da, MADV_DONTNEED);
+}
+
+}  // namespace comune

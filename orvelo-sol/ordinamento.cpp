@@ -1,0 +1,159 @@
+// The index's build from its grids on: the points sorted by cell with a
+// counting sort in two levels, then the bits of live points and of occupied
+// cells.
+#include <algorithm>
+#include <utility>
+
+#include "common.hpp"
+#include "fili.hpp"
+#include "indice.hpp"
+#include "rilascio.hpp"
+
+namespace orvelo {
+
+using comune::Alloca;
+using comune::OgniPezzo;
+
+namespace {
+
+// The cells of a band, the first level of the sort: few enough that a
+// band's counts and points stay in a thread's cache while the second level
+// sorts them.
+constexpr int BIT_BANDA = 14;
+
+// The positions read past the last point, so that a prefetch of the cell
+// after the last may point at them.
+constexpr std::size_t RISERVA = 64;
+
+// How many points a piece scatters before it gives back the pages of its
+// input that it has read.
+constexpr std::size_t RILASCIO = std::size_t{1} << 18;
+
+}  // namespace
+
+std::uint32_t Indice::CellaDi(std::int32_t x, std::int32_t y) const {
+  const Regione& r = regioni_[regioni_.size() == 1 ? 0 : RegioneDi(x, y)];
+  const std::uint32_t cx = BORDO + r.rx(static_cast<std::uint32_t>(std::int64_t{x} - r.x0));
+  const std::uint32_t cy = BORDO + r.ry(static_cast<std::uint32_t>(std::int64_t{y} - r.y0));
+  return r.prima + cy * r.larga + cx;
+}
+
+// First level: each piece counts its points by band, and then scatters them
+// into their bands, in piece order within a band, so that the order does not
+// depend on the pieces; the input goes back to the system as it is read, so
+// that the two copies are never both whole. Second level: each band sorted
+// by cell on its own.
+void Indice::Ordina(Punti punti, unsigned fili) {
+  const std::span<const std::int32_t> px = punti.x.values(), py = punti.y.values();
+  const Regione& ultima = regioni_.back();
+  const std::size_t celle = ultima.prima + std::size_t{ultima.larga} * ultima.alta;
+  const std::size_t bande = (celle >> BIT_BANDA) + 1;
+  const std::size_t pezzi = Pezzi(fili);
+  const auto Inizio = [&](std::size_t t) { return n_ * t / pezzi; };
+  std::vector<std::uint32_t> posti = Alloca(ETICHETTA, [&] { return std::vector<std::uint32_t>(pezzi * bande); });
+  OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
+    std::uint32_t* const mie = posti.data() + t * bande;
+    for (std::size_t i = Inizio(t); i < Inizio(t + 1); ++i) ++mie[CellaDi(px[i], py[i]) >> BIT_BANDA];
+  });
+  std::vector<std::uint32_t> inizi = Alloca(ETICHETTA, [&] { return std::vector<std::uint32_t>(bande + 1); });
+  std::uint32_t somma = 0;
+  for (std::size_t b = 0; b < bande; ++b) {
+    inizi[b] = somma;
+    for (std::size_t t = 0; t < pezzi; ++t) somma += std::exchange(posti[t * bande + b], somma);
+  }
+  inizi[bande] = somma;
+  Alloca(ETICHETTA, [&] {
+    x_.resize(n_ + RISERVA);
+    y_.resize(n_ + RISERVA);
+    numeri_.resize(n_ + RISERVA);
+  });
+  OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
+    std::uint32_t* const mie = posti.data() + t * bande;
+    for (std::size_t letti = Inizio(t), i = letti; i < Inizio(t + 1); ++i) {
+      const std::uint32_t d = mie[CellaDi(px[i], py[i]) >> BIT_BANDA]++;
+      x_[d] = px[i];
+      y_[d] = py[i];
+      numeri_[d] = static_cast<std::uint32_t>(i + 1);
+      if (i + 1 - letti == RILASCIO || i + 1 == Inizio(t + 1)) {
+        comune::Rilascia(px.data() + letti, (i + 1 - letti) * sizeof(std::int32_t));
+        comune::Rilascia(py.data() + letti, (i + 1 - letti) * sizeof(std::int32_t));
+        letti = i + 1;
+      }
+    }
+  });
+  punti = {};
+  posti = {};
+  std::fill(x_.begin() + static_cast<std::ptrdiff_t>(n_), x_.end(), 0);
+  std::fill(y_.begin() + static_cast<std::ptrdiff_t>(n_), y_.end(), 0);
+  std::fill(numeri_.begin() + static_cast<std::ptrdiff_t>(n_), numeri_.end(), 0);
+  Alloca(ETICHETTA, [&] { celle_.resize(celle + 1); });
+  OgniPezzo(bande, fili, [&](std::size_t b) {
+    OrdinaBanda(b << BIT_BANDA, std::min((b + 1) << BIT_BANDA, celle), inizi[b], inizi[b + 1]);
+  });
+  celle_[celle] = static_cast<std::uint32_t>(n_);
+}
+
+// The points [b, e) of the cells [c0, c1), sorted by cell, stably, through a
+// copy; and where each of those cells starts.
+void Indice::OrdinaBanda(std::size_t c0, std::size_t c1, std::uint32_t b, std::uint32_t e) {
+  struct Voce {
+    std::int32_t x, y;
+    std::uint32_t numero, cella;
+  };
+  std::vector<Voce> voci;
+  std::vector<std::uint32_t> conti;
+  Alloca(ETICHETTA, [&] {
+    voci.resize(e - b);
+    conti.resize(c1 - c0);
+  });
+  for (std::uint32_t i = b; i < e; ++i) {
+    const auto cella = static_cast<std::uint32_t>(CellaDi(x_[i], y_[i]) - c0);
+    voci[i - b] = {x_[i], y_[i], numeri_[i], cella};
+    ++conti[cella];
+  }
+  std::uint32_t p = b;
+  for (std::size_t j = 0; j < conti.size(); ++j) {
+    celle_[c0 + j] = p;
+    p += std::exchange(conti[j], p);
+  }
+  for (const Voce& v : voci) {
+    const std::uint32_t d = conti[v.cella]++;
+    x_[d] = v.x;
+    y_[d] = v.y;
+    numeri_[d] = v.numero;
+  }
+}
+
+// Every point live, and the bits of every cell with points: each region's
+// rows in groups of 64 on each thread, so that no two threads write one
+// word of the rows' bits or of the columns'.
+void Indice::Accendi(unsigned fili) {
+  Alloca(ETICHETTA, [&] {
+    vivi_.assign(n_ / 64 + 2, 0);
+    occupate_.assign(parole_, 0);
+  });
+  std::fill(vivi_.begin(), vivi_.begin() + static_cast<std::ptrdiff_t>(n_ / 64), ~std::uint64_t{0});
+  if (n_ % 64 != 0) vivi_[n_ / 64] = (std::uint64_t{1} << (n_ % 64)) - 1;
+  posizioni_ = {x_.data(), y_.data(), vivi_.data()};
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> gruppi;
+  Alloca(ETICHETTA, [&] {
+    for (std::uint32_t k = 0; k < regioni_.size(); ++k) {
+      for (std::uint32_t g = 0; g < regioni_[k].parole_colonna; ++g) gruppi.emplace_back(k, g);
+    }
+  });
+  OgniPezzo(gruppi.size(), fili, [&](std::size_t i) {
+    const auto [k, g] = gruppi[i];
+    const Regione& r = regioni_[k];
+    for (std::uint32_t riga = 64 * g; riga < std::min(64 * g + 64, r.alta); ++riga) {
+      const std::uint32_t* s = celle_.data() + r.prima + std::size_t{riga} * r.larga;
+      std::uint64_t* const bit_riga = occupate_.data() + r.righe + std::size_t{riga} * r.parole_riga;
+      for (std::uint32_t c = 0; c < r.larga; ++c) {
+        if (s[c + 1] == s[c]) continue;
+        bit_riga[c / 64] |= std::uint64_t{1} << (c % 64);
+        occupate_[r.colonne + std::size_t{c} * r.parole_colonna + g] |= std::uint64_t{1} << (riga % 64);
+      }
+    }
+  });
+}
+
+}  // namespace orvelo

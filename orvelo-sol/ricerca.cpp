@@ -1,0 +1,180 @@
+// The search past the block of 3 x 3 cells: the block of 5 x 5, then ring
+// after ring of cells of the query's region, then the other regions near
+// enough to hold a point as near as the best. Only a greater key stops it:
+// a point as near as the best may still have a lower number.
+#include <algorithm>
+#include <bit>
+
+#include "indice.hpp"
+
+namespace orvelo {
+
+Posto Indice::CercaOvunque(Punto q, const Posto& da, Ricerca ricerca) const {
+  Migliore& migliore = ricerca.migliore;
+  bool dentro = ricerca.dentro;
+  std::uint32_t propria = da.regione;
+  if (dentro) {
+    CercaNellaRegione(propria, q, da.cx, da.cy, ricerca.blocco ? 2 : 1, migliore);
+  } else {
+    // Far from where it was asked to start: from q's own cell, if any.
+    propria = RegioneDi(q.x, q.y);
+    if (propria != NESSUNA) {
+      const Posto qui = Localizza(q, propria, dentro);
+      CercaNellaRegione(propria, q, qui.cx, qui.cy, dentro ? 1 : 0, migliore);
+    }
+  }
+  if (propria == NESSUNA || ChiaveDiPositivi(Territorio(regioni_[propria], q), 0) <= migliore.chiave) {
+    CercaNeiRami(0, q, propria, migliore);
+  }
+  return migliore.pos == NESSUNO ? da : PostoDi(migliore.pos);
+}
+
+// The whole of region k, from cell (cx, cy). When q lies in that cell, the
+// blocks around it from `blocco` cells a side on (0 when q lies outside),
+// each row a run, until no point outside a block can be as near as the
+// best; then the rings of cells.
+void Indice::CercaNellaRegione(std::uint32_t k, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t blocco,
+                               Migliore& migliore) const {
+  const Regione& r = regioni_[k];
+  if (blocco == 0) {
+    Anelli(r, q, cx, cy, 0, migliore);
+    return;
+  }
+  const std::int64_t fx = q.x - (r.x0 + (std::int64_t{cx} - BORDO) * r.w);
+  const std::int64_t fy = q.y - (r.y0 + (std::int64_t{cy} - BORDO) * r.h);
+  for (std::uint32_t lato = blocco; lato <= BORDO; ++lato) {
+    const std::int64_t c0 = std::int64_t{cx} - lato, x0 = r.x0 + (c0 - BORDO) * r.w;
+    const std::int64_t x1 = x0 + (2 * lato + 1) * r.w - 1;
+    for (std::uint32_t riga = cy - lato; riga <= cy + lato; ++riga) {
+      const std::uint32_t* s = celle_.data() + r.prima + std::size_t{riga} * r.larga + c0;
+      const std::int64_t y0 = r.y0 + (std::int64_t{riga} - BORDO) * r.h;
+      Scandisci(s[0], s[2 * lato + 1], x0, x1, y0, y0 + r.h - 1, q, migliore);
+    }
+    const std::int64_t fuori = Minore(Minore(fx + lato * r.w + 1, (lato + 1) * r.w - fx),
+                                      Minore(fy + lato * r.h + 1, (lato + 1) * r.h - fy));
+    if (ChiaveDiPositivi(fuori, 0) > migliore.chiave) return;
+  }
+  Anelli(r, q, cx, cy, BORDO + 1, migliore);
+}
+
+// Ring by ring of cells round (cx, cy) from ring `da` on, until every side
+// of a ring lies farther than the best or past the grid. The cells nearest
+// q come first: (cx, cy) holds q, or is the cell of the grid nearest it.
+void Indice::Anelli(const Regione& r, Punto q, std::int64_t cx, std::int64_t cy, std::int64_t da,
+                    Migliore& migliore) const {
+  const auto X0 = [&](std::int64_t c) { return r.x0 + (c - BORDO) * r.w; };
+  const auto Y0 = [&](std::int64_t riga) { return r.y0 + (riga - BORDO) * r.h; };
+  const std::int64_t larga = r.larga, alta = r.alta;
+  // The occupied cells c0 to c1 of row `riga`, or rows r0 to r1 of column
+  // `colonna`, each nearer than the best or as near.
+  const auto Riga = [&](std::int64_t riga, std::int64_t c0, std::int64_t c1) {
+    const std::uint64_t* bit = occupate_.data() + r.righe + riga * r.parole_riga;
+    const std::int64_t dy = Fuori(q.y, Y0(riga), Y0(riga + 1) - 1);
+    for (std::int64_t w = c0 / 64; w <= c1 / 64; ++w) {
+      std::uint64_t m = bit[w] & (~std::uint64_t{0} << (w == c0 / 64 ? c0 % 64 : 0)) &
+                        (~std::uint64_t{0} >> (w == c1 / 64 ? 63 - c1 % 64 : 0));
+      for (; m != 0; m &= m - 1) {
+        const std::int64_t c = w * 64 + std::countr_zero(m);
+        const std::int64_t x0 = X0(c), x1 = X0(c + 1) - 1;
+        if (ChiaveDiPositivi(Fuori(q.x, x0, x1), dy) > migliore.chiave) continue;
+        const std::size_t cella = r.prima + static_cast<std::size_t>(riga * larga + c);
+        Scandisci(celle_[cella], celle_[cella + 1], x0, x1, Y0(riga), Y0(riga + 1) - 1, q, migliore);
+      }
+    }
+  };
+  const auto Colonna = [&](std::int64_t colonna, std::int64_t r0, std::int64_t r1) {
+    const std::uint64_t* bit = occupate_.data() + r.colonne + colonna * r.parole_colonna;
+    const std::int64_t dx = Fuori(q.x, X0(colonna), X0(colonna + 1) - 1);
+    for (std::int64_t w = r0 / 64; w <= r1 / 64; ++w) {
+      std::uint64_t m = bit[w] & (~std::uint64_t{0} << (w == r0 / 64 ? r0 % 64 : 0)) &
+                        (~std::uint64_t{0} >> (w == r1 / 64 ? 63 - r1 % 64 : 0));
+      for (; m != 0; m &= m - 1) {
+        const std::int64_t riga = w * 64 + std::countr_zero(m);
+        const std::int64_t y0 = Y0(riga), y1 = Y0(riga + 1) - 1;
+        if (ChiaveDiPositivi(dx, Fuori(q.y, y0, y1)) > migliore.chiave) continue;
+        const std::size_t cella = r.prima + static_cast<std::size_t>(riga * larga + colonna);
+        Scandisci(celle_[cella], celle_[cella + 1], X0(colonna), X0(colonna + 1) - 1, y0, y1, q, migliore);
+      }
+    }
+  };
+  for (std::int64_t k = da;; ++k) {
+    const std::int64_t sotto = cy - k, sopra = cy + k, sinistra = cx - k, destra = cx + k;
+    const std::int64_t c0 = Maggiore(sinistra, 0), c1 = Minore(destra, larga - 1);
+    const std::int64_t r0 = Maggiore(sotto + 1, 0), r1 = Minore(sopra - 1, alta - 1);
+    if (sotto < 0 && sopra >= alta && sinistra < 0 && destra >= larga) return;
+    // How near each side of the ring within the grid comes to q.
+    const bool ha_sotto = sotto >= 0, ha_sopra = sopra < alta && k > 0;
+    const bool ha_sinistra = sinistra >= 0 && r0 <= r1, ha_destra = destra < larga && r0 <= r1;
+    constexpr Chiave OLTRE = std::numeric_limits<Chiave>::max();
+    const Chiave s = ha_sotto ? ChiaveDiPositivi(Fuori(q.x, X0(c0), X0(c1 + 1) - 1), Fuori(q.y, Y0(sotto), Y0(sotto + 1) - 1)) : OLTRE;
+    const Chiave n = ha_sopra ? ChiaveDiPositivi(Fuori(q.x, X0(c0), X0(c1 + 1) - 1), Fuori(q.y, Y0(sopra), Y0(sopra + 1) - 1)) : OLTRE;
+    const Chiave o = ha_sinistra ? ChiaveDiPositivi(Fuori(q.x, X0(sinistra), X0(sinistra + 1) - 1), Fuori(q.y, Y0(r0), Y0(r1 + 1) - 1)) : OLTRE;
+    const Chiave e = ha_destra ? ChiaveDiPositivi(Fuori(q.x, X0(destra), X0(destra + 1) - 1), Fuori(q.y, Y0(r0), Y0(r1 + 1) - 1)) : OLTRE;
+    if (std::min({s, n, o, e}) > migliore.chiave) return;
+    if (ha_sotto && s <= migliore.chiave) Riga(sotto, c0, c1);
+    if (ha_sopra && n <= migliore.chiave) Riga(sopra, c0, c1);
+    if (ha_sinistra && o <= migliore.chiave) Colonna(sinistra, r0, r1);
+    if (ha_destra && e <= migliore.chiave) Colonna(destra, r0, r1);
+  }
+}
+
+// The regions under node `ramo`, region `esclusa` aside, nearer node first;
+// a node whose box lies farther than the best, or whose points are all
+// visited, is passed by.
+void Indice::CercaNeiRami(std::uint32_t ramo, Punto q, std::uint32_t esclusa, Migliore& migliore) const {
+  const auto Distanza = [&](const Ramo& n) {
+    return ChiaveDiPositivi(Fuori(q.x, n.x0, n.x1), Fuori(q.y, n.y0, n.y1));
+  };
+  const Ramo& nodo = rami_[ramo];
+  if (nodo.vivi == 0 || Distanza(nodo) > migliore.chiave) return;
+  if (nodo.figli[0] == NESSUN_NODO) {
+    if (nodo.regione == esclusa) return;
+    bool dentro = false;
+    const Posto da = Localizza(q, nodo.regione, dentro);
+    CercaNellaRegione(nodo.regione, q, da.cx, da.cy, dentro ? 1 : 0, migliore);
+    return;
+  }
+  const bool primo = Distanza(rami_[nodo.figli[0]]) <= Distanza(rami_[nodo.figli[1]]);
+  CercaNeiRami(nodo.figli[primo ? 0 : 1], q, esclusa, migliore);
+  CercaNeiRami(nodo.figli[primo ? 1 : 0], q, esclusa, migliore);
+}
+
+// The live points of positions [b, e), all in the box [x0, x1] x [y0, y1],
+// against the best so far. The numbers are read only when equally near
+// points make them matter.
+void Indice::Scandisci(std::size_t b, std::size_t e, std::int64_t x0, std::int64_t x1, std::int64_t y0,
+                       std::int64_t y1, Punto q, Migliore& migliore) const {
+  if (b == e) return;
+  // When no side of the box lies 2^24 or more from q, every difference lies
+  // within (-2^24, 2^24) and the keys are plain squares; within 2^31, the
+  // squares fit 63 bits.
+  const std::int64_t lato = Maggiore(Maggiore(q.x - x0, x1 - q.x), Maggiore(q.y - y0, y1 - q.y));
+  const bool vicina = lato < (std::int64_t{1} << 24);
+  const Minimo m = vicina                           ? scansioni_.vicina(Tutte(), b, e, q)
+                   : lato < (std::int64_t{1} << 31) ? scansioni_.media(Tutte(), b, e, q)
+                                                    : ScansioneLontana(Tutte(), b, e, q);
+  if (m.pos == e || m.chiave > migliore.chiave) return;
+  if (m.chiave < migliore.chiave && !m.pari) {
+    migliore = {m.chiave, m.pos};
+    return;
+  }
+  // Equally near points: the lowest number among them and the best.
+  std::uint32_t numero = m.chiave == migliore.chiave ? numeri_[migliore.pos] : NESSUNA;
+  if (vicina) {
+    const std::size_t pos = scansioni_.pari_vicina(Tutte(), numeri_.data(), m.pos, e, q, m.chiave);
+    if (pos != e && numeri_[pos] < numero) migliore = {m.chiave, pos};
+    return;
+  }
+  std::size_t pos = e;
+  for (std::size_t i = m.pos; i < e; ++i) {
+    if (!Vivo(vivi_.data(), i)) continue;
+    const std::int64_t dx = std::int64_t{x_[i]} - q.x, dy = std::int64_t{y_[i]} - q.y;
+    if (ChiaveDi(dx, dy) == m.chiave && numeri_[i] < numero) {
+      numero = numeri_[i];
+      pos = i;
+    }
+  }
+  if (pos != e) migliore = {m.chiave, pos};
+}
+
+}  // namespace orvelo
