@@ -92,6 +92,7 @@ Indice::Indice(Punti punti, unsigned fili, Istruzioni istruzioni, const Misure& 
   fili = std::max(1U, fili);
   Suddividi(punti.x.values(), punti.y.values(), fili, misure);
   Ordina(std::move(punti), fili);
+  Ramifica();
   Accendi(fili);
 }
 
@@ -113,8 +114,10 @@ std::uint32_t Indice::RegioneDi(std::int32_t x, std::int32_t y) const {
   return regione_di_tessera_[static_cast<std::size_t>(i) * tessere_.alte + static_cast<std::size_t>(j)];
 }
 
-// The tiles over the points' box and their counts, a piece on each thread;
-// the regions that their division gives, each with its tiles and points.
+// The tiles over the points' box, and the regions that the division of the
+// samples' histogram of tiles gives, each with its tiles, its box, its
+// density and its grid. A region then holds every point of its tiles, at
+// least one of them a sample.
 void Indice::Suddividi(std::span<const std::int32_t> px, std::span<const std::int32_t> py, unsigned fili,
                        const Misure& misure) {
   const std::size_t pezzi = Pezzi(fili);
@@ -125,17 +128,13 @@ void Indice::Suddividi(std::span<const std::int32_t> px, std::span<const std::in
   tessere_.larghe = static_cast<std::uint32_t>(((std::int64_t{tutti.x1} - tutti.x0) >> tessere_.sx) + 1);
   tessere_.alte = static_cast<std::uint32_t>(((std::int64_t{tutti.y1} - tutti.y0) >> tessere_.sy) + 1);
   const std::size_t tessere = std::size_t{tessere_.larghe} * tessere_.alte;
-  std::vector<std::uint32_t> conti = Alloca(ETICHETTA, [&] { return std::vector<std::uint32_t>(pezzi * tessere); });
-  OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
-    std::uint32_t* const mie = conti.data() + t * tessere;
-    for (std::size_t i = Inizio(n_, pezzi, t); i < Inizio(n_, pezzi, t + 1); ++i) ++mie[Tessera(px[i], py[i])];
-  });
-  for (std::size_t t = 1; t < pezzi; ++t) {
-    for (std::size_t k = 0; k < tessere; ++k) conti[k] += conti[t * tessere + k];
-  }
-  const Divisione divisione = Alloca(ETICHETTA, [&] {
-    return Dividi(std::span(conti).first(tessere), tessere_.larghe, tessere_.alte, misure.soglie);
-  });
+  const std::size_t passo = std::max<std::size_t>(1, n_ / CAMPIONI);
+  std::vector<std::uint32_t> conti = Alloca(ETICHETTA, [&] { return std::vector<std::uint32_t>(tessere); });
+  for (std::size_t i = 0; i < n_; i += passo) ++conti[Tessera(px[i], py[i])];
+  Soglie soglie = misure.soglie;
+  soglie.pochi = std::max<std::uint64_t>(1, soglie.pochi / passo);
+  const Divisione divisione =
+      Alloca(ETICHETTA, [&] { return Dividi(conti, tessere_.larghe, tessere_.alte, soglie); });
   std::vector<std::uint64_t> punti = Alloca(ETICHETTA, [&] {
     regioni_.resize(divisione.foglie.size());
     regione_di_tessera_.resize(tessere);
@@ -146,14 +145,15 @@ void Indice::Suddividi(std::span<const std::int32_t> px, std::span<const std::in
     for (std::uint32_t i = t.i0; i < t.i1; ++i) {
       for (std::uint32_t j = t.j0; j < t.j1; ++j) {
         regione_di_tessera_[std::size_t{i} * tessere_.alte + j] = k;
-        punti[k] += conti[std::size_t{i} * tessere_.alte + j];
+        punti[k] += std::uint64_t{conti[std::size_t{i} * tessere_.alte + j]} * passo;
       }
     }
   }
   conti = {};
   const std::vector<Scatola> scatole =
       regioni_.size() == 1 ? Alloca(ETICHETTA, [&] { return std::vector<Scatola>{tutti}; }) : Scatole(px, py, pezzi);
-  Disponi(divisione, scatole, punti, Densita(scatole, punti, px, py), misure);
+  Disponi(divisione, scatole, punti, Densita(scatole, punti, px, py, passo), misure);
+  Alloca(ETICHETTA, [&] { nodi_ = divisione.nodi; });
 }
 
 // The box of the points, a piece on each thread.
@@ -162,7 +162,7 @@ Scatola Indice::ScatolaDi(std::span<const std::int32_t> px, std::span<const std:
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     const std::size_t b = Inizio(n_, pezzi, t);
     Scatola s{px[b], px[b], py[b], py[b]};
-    for (std::size_t i = b; i < Inizio(n_, pezzi, t + 1); ++i) s = Unione(s, {px[i], px[i], py[i], py[i]});
+    for (std::size_t i = b, fine = Inizio(n_, pezzi, t + 1); i < fine; ++i) s = Unione(s, {px[i], px[i], py[i], py[i]});
     scatole[t] = s;
   });
   Scatola tutti = scatole[0];
@@ -179,7 +179,7 @@ std::vector<Scatola> Indice::Scatole(std::span<const std::int32_t> px, std::span
   std::vector<Scatola> scatole = Alloca(ETICHETTA, [&] { return std::vector<Scatola>(pezzi * regioni, VUOTA); });
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     Scatola* const mie = scatole.data() + t * regioni;
-    for (std::size_t i = Inizio(n_, pezzi, t); i < Inizio(n_, pezzi, t + 1); ++i) {
+    for (std::size_t i = Inizio(n_, pezzi, t), fine = Inizio(n_, pezzi, t + 1); i < fine; ++i) {
       Scatola& s = mie[regione_di_tessera_[Tessera(px[i], py[i])]];
       s = Unione(s, {px[i], px[i], py[i], py[i]});
     }
@@ -193,8 +193,8 @@ std::vector<Scatola> Indice::Scatole(std::span<const std::int32_t> px, std::span
 
 // Each region's density from the samples that fall in it.
 std::vector<double> Indice::Densita(std::span<const Scatola> scatole, std::span<const std::uint64_t> punti,
-                                    std::span<const std::int32_t> px, std::span<const std::int32_t> py) const {
-  const std::size_t passo = std::max<std::size_t>(1, n_ / CAMPIONI);
+                                    std::span<const std::int32_t> px, std::span<const std::int32_t> py,
+                                    std::size_t passo) const {
   return Alloca(ETICHETTA, [&] {
     std::vector<std::vector<std::size_t>> campioni(regioni_.size());
     for (std::size_t i = 0; i < n_; i += passo) {
@@ -232,7 +232,8 @@ void Indice::Disponi(const Divisione& divisione, std::span<const Scatola> scatol
   std::uint64_t parole = 0;
   for (std::uint32_t k = 0; k < regioni_.size(); ++k) {
     Regione& r = regioni_[k];
-    r.stretta = 2 * r.w < (std::int64_t{1} << 24) && 2 * r.h < (std::int64_t{1} << 24);
+    r.blocco3 = 2 * r.w < (std::int64_t{1} << 24) && 2 * r.h < (std::int64_t{1} << 24);
+    r.blocco5 = 3 * r.w < (std::int64_t{1} << 24) && 3 * r.h < (std::int64_t{1} << 24);
     r.rx = Reciproco(static_cast<std::uint64_t>(r.w));
     r.ry = Reciproco(static_cast<std::uint64_t>(r.h));
     r.ramo = divisione.foglie[k];
@@ -245,7 +246,7 @@ void Indice::Disponi(const Divisione& divisione, std::span<const Scatola> scatol
     r.colonne = static_cast<std::uint32_t>(std::exchange(parole, parole + std::uint64_t{r.larga} * r.parole_colonna));
   }
   parole_ = parole;
-  Ramifica(divisione, scatole, punti);
+  Alloca(ETICHETTA, [&] { scatole_.assign(scatole.begin(), scatole.end()); });
 }
 
 // The place that region r holds alone: its tiles, and on the sides where
@@ -260,17 +261,18 @@ void Indice::Confina(Regione& r, const Rettangolo& t) const {
 }
 
 // The nodes of the division, each with the box and the count of the points
-// under it: a node's children come after it, so from the last node back.
-void Indice::Ramifica(const Divisione& divisione, std::span<const Scatola> scatole,
-                      std::span<const std::uint64_t> punti) {
-  Alloca(ETICHETTA, [&] { rami_.resize(divisione.nodi.size()); });
-  for (std::size_t k = 0; k < regioni_.size(); ++k) {
-    const Scatola& s = scatole[k];
-    rami_[divisione.foglie[k]] = {s.x0, s.x1, s.y0, s.y1, static_cast<std::uint32_t>(punti[k]),
-                                  {NESSUN_NODO, NESSUN_NODO}, 0, static_cast<std::uint32_t>(k)};
+// under it, which the sorted cells tell exactly: a node's children come
+// after it, so from the last node back.
+void Indice::Ramifica() {
+  Alloca(ETICHETTA, [&] { rami_.resize(nodi_.size()); });
+  for (std::uint32_t k = 0; k < regioni_.size(); ++k) {
+    const Regione& r = regioni_[k];
+    const Scatola& s = scatole_[k];
+    const std::uint32_t punti = celle_[r.prima + std::size_t{r.larga} * r.alta] - celle_[r.prima];
+    rami_[r.ramo] = {s.x0, s.x1, s.y0, s.y1, punti, {NESSUN_NODO, NESSUN_NODO}, 0, k};
   }
-  for (std::size_t k = divisione.nodi.size(); k-- > 0;) {
-    const Nodo& nodo = divisione.nodi[k];
+  for (std::size_t k = nodi_.size(); k-- > 0;) {
+    const Nodo& nodo = nodi_[k];
     Ramo& ramo = rami_[k];
     ramo.padre = nodo.padre;
     if (nodo.figli[0] == NESSUN_NODO) continue;
@@ -278,6 +280,8 @@ void Indice::Ramifica(const Divisione& divisione, std::span<const Scatola> scato
     const Scatola s = Unione({a.x0, a.x1, a.y0, a.y1}, {b.x0, b.x1, b.y0, b.y1});
     ramo = {s.x0, s.x1, s.y0, s.y1, a.vivi + b.vivi, {nodo.figli[0], nodo.figli[1]}, nodo.padre, NESSUNA};
   }
+  nodi_ = {};
+  scatole_ = {};
 }
 
 }  // namespace orvelo

@@ -43,10 +43,9 @@ inline void Indice::Anticipa(const Posto& p) const {
 // Whether no point of a cell is live.
 inline bool Indice::Vuota(std::size_t cella) const {
   const std::size_t b = celle_[cella], e = celle_[cella + 1];
-  for (std::size_t i = b; i < e; i += 64) {
-    if ((BitDa(vivi_.data(), i) & Bassi(e - i)) != 0) return false;
-  }
-  return true;
+  std::uint64_t vivi = BitDa(vivi_.data(), b) & Bassi(e - b);
+  for (std::size_t i = b + 64; i < e; i += 64) vivi |= BitDa(vivi_.data(), i) & Bassi(e - i);
+  return vivi == 0;
 }
 
 inline void Indice::Togli(const Posto& p) {
@@ -55,13 +54,14 @@ inline void Indice::Togli(const Posto& p) {
   for (std::uint32_t k = r.ramo; k != NESSUN_NODO; k = rami_[k].padre) --rami_[k].vivi;
 }
 
-
-// Clears the bits of p's cell once none of its points is live.
+// Clears the bits of p's cell once none of its points is live; the words
+// are written either way, which costs less than a branch that the processor
+// could not foresee.
 inline void Indice::Spegni(const Posto& p) {
   const Regione& r = regioni_[p.regione];
-  if (!Vuota(r.prima + std::size_t{p.cy} * r.larga + p.cx)) return;
-  occupate_[r.righe + std::size_t{p.cy} * r.parole_riga + p.cx / 64] &= ~(std::uint64_t{1} << (p.cx % 64));
-  occupate_[r.colonne + std::size_t{p.cx} * r.parole_colonna + p.cy / 64] &= ~(std::uint64_t{1} << (p.cy % 64));
+  const auto vuota = static_cast<std::uint64_t>(Vuota(r.prima + std::size_t{p.cy} * r.larga + p.cx));
+  occupate_[r.righe + std::size_t{p.cy} * r.parole_riga + p.cx / 64] &= ~(vuota << (p.cx % 64));
+  occupate_[r.colonne + std::size_t{p.cx} * r.parole_colonna + p.cy / 64] &= ~(vuota << (p.cy % 64));
 }
 
 // The nearest point among the 3 x 3 cells around q, when it is nearer than
@@ -73,7 +73,7 @@ inline void Indice::Spegni(const Posto& p) {
   const std::int64_t fy = q.y - (r.y0 + (std::int64_t{da.cy} - BORDO) * r.h);
   ricerca.dentro = fx >= 0 && fx < r.w && fy >= 0 && fy < r.h && da.cx >= BORDO && da.cy >= BORDO &&
                    da.cx + BORDO < r.larga && da.cy + BORDO < r.alta;
-  if (!ricerca.dentro || !r.stretta) return false;
+  if (!ricerca.dentro || !r.blocco3) return false;
   // The three rows of the block, each a run of three cells.
   const std::uint32_t* s = celle_.data() + r.prima + (da.cy - 1) * r.larga + da.cx - 1;
   const std::uint32_t* const s1 = s + r.larga;
@@ -81,7 +81,7 @@ inline void Indice::Spegni(const Posto& p) {
   if (std::max({s[3] - s[0], s1[3] - s1[0], s2[3] - s2[0]}) > RIGA) [[unlikely]] {
     return false;
   }
-  const Vicino v = scansioni_.blocco(posizioni_, numeri_.data(), s, r.larga, q);
+  const Vicino v = scansioni_.blocco(posizioni_, numeri_.data(), {s, r.larga, 3, 3}, q);
   ricerca.blocco = true;
   if (v.chiave == vie::NESSUNA) return false;
   ricerca.migliore = {v.chiave, v.pos};
@@ -118,8 +118,8 @@ Posto Indice::Avanza(Punto q, const Posto& da) {
   if (!NelBlocco(q, da, trovato, ricerca)) [[unlikely]] {
     trovato = CercaOvunque(q, da, ricerca);
   }
-  if (x_[trovato.pos] != q.x || y_[trovato.pos] != q.y) Rimuovi(trovato);
   Anticipa(trovato);
+  if (x_[trovato.pos] != q.x || y_[trovato.pos] != q.y) Rimuovi(trovato);
   return trovato;
 }
 

@@ -113,9 +113,10 @@ class Indice {
     std::int64_t x0, y0, w, h;
     std::uint32_t prima;        // its cell (0, 0) in celle_
     std::uint32_t larga, alta;  // its columns and rows, the border's included
-    // Whether a block of 3 x 3 cells is narrow enough for the blocks' loops:
-    // less than 2^24 across the cells on either side of the query's.
-    bool stretta;
+    // Whether the blocks of 3 x 3 and of 5 x 5 cells are narrow enough for
+    // the blocks' loops: less than 2^24 across the cells on either side of
+    // the query's.
+    bool blocco3, blocco5;
     // Every point of another region lies outside [tx0, tx1] x [ty0, ty1].
     std::int64_t tx0, tx1, ty0, ty1;
     Reciproco rx, ry;
@@ -171,13 +172,15 @@ class Indice {
   [[nodiscard]] std::vector<Scatola> Scatole(std::span<const std::int32_t> px, std::span<const std::int32_t> py,
                                              std::size_t pezzi) const;
   [[nodiscard]] std::vector<double> Densita(std::span<const Scatola> scatole, std::span<const std::uint64_t> punti,
-                                            std::span<const std::int32_t> px, std::span<const std::int32_t> py) const;
+                                            std::span<const std::int32_t> px, std::span<const std::int32_t> py,
+                                            std::size_t passo) const;
   void Disponi(const Divisione& divisione, std::span<const Scatola> scatole, std::span<const std::uint64_t> punti,
                std::span<const double> densita, const Misure& misure);
   void Confina(Regione& r, const Rettangolo& t) const;
-  void Ramifica(const Divisione& divisione, std::span<const Scatola> scatole, std::span<const std::uint64_t> punti);
+  void Ramifica();
   void Ordina(Punti punti, unsigned fili);
-  void OrdinaBanda(std::size_t c0, std::size_t c1, std::uint32_t b, std::uint32_t e);
+  class Celle;
+  void OrdinaBanda(const Celle& cella, std::size_t c0, std::size_t c1, std::uint32_t b, std::uint32_t e);
   void Accendi(unsigned fili);
   [[nodiscard]] std::size_t Pezzi(unsigned fili) const;
   [[nodiscard]] std::size_t Tessera(std::int32_t x, std::int32_t y) const;
@@ -189,6 +192,9 @@ class Indice {
   [[nodiscard]] Posto CercaOvunque(Punto q, const Posto& da, Ricerca ricerca) const;
   void CercaNellaRegione(std::uint32_t k, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t blocco,
                          Migliore& migliore) const;
+  void Righe(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t lato,
+             Migliore& migliore) const;
+  [[nodiscard]] bool Blocco5(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, Migliore& migliore) const;
   void Anelli(const Regione& r, Punto q, std::int64_t cx, std::int64_t cy, std::int64_t da, Migliore& migliore) const;
   void CercaNeiRami(std::uint32_t ramo, Punto q, std::uint32_t esclusa, Migliore& migliore) const;
   void Scandisci(std::size_t b, std::size_t e, std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1,
@@ -217,6 +223,10 @@ class Indice {
   std::size_t parole_ = 0;  // of occupate_
   std::vector<Regione> regioni_;
   std::vector<Ramo> rami_;
+  // The division and the regions' boxes, kept by the build until the nodes
+  // have their counts.
+  std::vector<Nodo> nodi_;
+  std::vector<Scatola> scatole_;
   Tessere tessere_;
   std::vector<std::uint32_t> regione_di_tessera_;  // the region of tile (i, j) at i * alte + j
   Scansioni scansioni_;

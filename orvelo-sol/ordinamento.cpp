@@ -31,12 +31,42 @@ constexpr std::size_t RILASCIO = std::size_t{1} << 18;
 
 }  // namespace
 
-std::uint32_t Indice::CellaDi(std::int32_t x, std::int32_t y) const {
-  const Regione& r = regioni_[regioni_.size() == 1 ? 0 : RegioneDi(x, y)];
-  const std::uint32_t cx = BORDO + r.rx(static_cast<std::uint32_t>(std::int64_t{x} - r.x0));
-  const std::uint32_t cy = BORDO + r.ry(static_cast<std::uint32_t>(std::int64_t{y} - r.y0));
-  return r.prima + cy * r.larga + cx;
-}
+// A point's cell, from a copy of what it takes: the passes that write the
+// points' arrays then need not read the index again after every write, which
+// might have changed it as far as the compiler knows.
+class Indice::Celle {
+ public:
+  explicit Celle(const Indice& indice)
+      : tessere_(indice.tessere_),
+        tabella_(indice.regione_di_tessera_.data()),
+        regioni_(indice.regioni_.data()),
+        una_(indice.regioni_.size() == 1),
+        sola_(indice.regioni_[0]) {}
+
+  std::uint32_t operator()(std::int32_t x, std::int32_t y) const {
+    return una_ ? In(sola_, x, y) : In(regioni_[Regione(x, y)], x, y);
+  }
+
+ private:
+  [[nodiscard]] std::uint32_t Regione(std::int32_t x, std::int32_t y) const {
+    const auto i = static_cast<std::size_t>((std::int64_t{x} - tessere_.x0) >> tessere_.sx);
+    const auto j = static_cast<std::size_t>((std::int64_t{y} - tessere_.y0) >> tessere_.sy);
+    return tabella_[i * tessere_.alte + j];
+  }
+  static std::uint32_t In(const Indice::Regione& r, std::int32_t x, std::int32_t y) {
+    const std::uint32_t cx = BORDO + r.rx(static_cast<std::uint32_t>(std::int64_t{x} - r.x0));
+    const std::uint32_t cy = BORDO + r.ry(static_cast<std::uint32_t>(std::int64_t{y} - r.y0));
+    return r.prima + cy * r.larga + cx;
+  }
+
+  Tessere tessere_;
+  const std::uint32_t* tabella_;
+  const Indice::Regione* regioni_;
+  bool una_;
+  Indice::Regione sola_;
+};
+
+std::uint32_t Indice::CellaDi(std::int32_t x, std::int32_t y) const { return Celle(*this)(x, y); }
 
 // First level: each piece counts its points by band, and then scatters them
 // into their bands, in piece order within a band, so that the order does not
@@ -50,10 +80,11 @@ void Indice::Ordina(Punti punti, unsigned fili) {
   const std::size_t bande = (celle >> BIT_BANDA) + 1;
   const std::size_t pezzi = Pezzi(fili);
   const auto Inizio = [&](std::size_t t) { return n_ * t / pezzi; };
+  const Celle cella(*this);
   std::vector<std::uint32_t> posti = Alloca(ETICHETTA, [&] { return std::vector<std::uint32_t>(pezzi * bande); });
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     std::uint32_t* const mie = posti.data() + t * bande;
-    for (std::size_t i = Inizio(t); i < Inizio(t + 1); ++i) ++mie[CellaDi(px[i], py[i]) >> BIT_BANDA];
+    for (std::size_t i = Inizio(t), fine = Inizio(t + 1); i < fine; ++i) ++mie[cella(px[i], py[i]) >> BIT_BANDA];
   });
   std::vector<std::uint32_t> inizi = Alloca(ETICHETTA, [&] { return std::vector<std::uint32_t>(bande + 1); });
   std::uint32_t somma = 0;
@@ -67,14 +98,15 @@ void Indice::Ordina(Punti punti, unsigned fili) {
     y_.resize(n_ + RISERVA);
     numeri_.resize(n_ + RISERVA);
   });
-  OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
+  OgniPezzo(pezzi, pezzi, [&, x = x_.data(), y = y_.data(), numeri = numeri_.data()](std::size_t t) {
     std::uint32_t* const mie = posti.data() + t * bande;
-    for (std::size_t letti = Inizio(t), i = letti; i < Inizio(t + 1); ++i) {
-      const std::uint32_t d = mie[CellaDi(px[i], py[i]) >> BIT_BANDA]++;
-      x_[d] = px[i];
-      y_[d] = py[i];
-      numeri_[d] = static_cast<std::uint32_t>(i + 1);
-      if (i + 1 - letti == RILASCIO || i + 1 == Inizio(t + 1)) {
+    const std::size_t fine = Inizio(t + 1);
+    for (std::size_t letti = Inizio(t), i = letti; i < fine; ++i) {
+      const std::uint32_t d = mie[cella(px[i], py[i]) >> BIT_BANDA]++;
+      x[d] = px[i];
+      y[d] = py[i];
+      numeri[d] = static_cast<std::uint32_t>(i + 1);
+      if (i + 1 - letti == RILASCIO || i + 1 == fine) {
         comune::Rilascia(px.data() + letti, (i + 1 - letti) * sizeof(std::int32_t));
         comune::Rilascia(py.data() + letti, (i + 1 - letti) * sizeof(std::int32_t));
         letti = i + 1;
@@ -88,14 +120,14 @@ void Indice::Ordina(Punti punti, unsigned fili) {
   std::fill(numeri_.begin() + static_cast<std::ptrdiff_t>(n_), numeri_.end(), 0);
   Alloca(ETICHETTA, [&] { celle_.resize(celle + 1); });
   OgniPezzo(bande, fili, [&](std::size_t b) {
-    OrdinaBanda(b << BIT_BANDA, std::min((b + 1) << BIT_BANDA, celle), inizi[b], inizi[b + 1]);
+    OrdinaBanda(cella, b << BIT_BANDA, std::min((b + 1) << BIT_BANDA, celle), inizi[b], inizi[b + 1]);
   });
   celle_[celle] = static_cast<std::uint32_t>(n_);
 }
 
 // The points [b, e) of the cells [c0, c1), sorted by cell, stably, through a
 // copy; and where each of those cells starts.
-void Indice::OrdinaBanda(std::size_t c0, std::size_t c1, std::uint32_t b, std::uint32_t e) {
+void Indice::OrdinaBanda(const Celle& cella, std::size_t c0, std::size_t c1, std::uint32_t b, std::uint32_t e) {
   struct Voce {
     std::int32_t x, y;
     std::uint32_t numero, cella;
@@ -106,21 +138,25 @@ void Indice::OrdinaBanda(std::size_t c0, std::size_t c1, std::uint32_t b, std::u
     voci.resize(e - b);
     conti.resize(c1 - c0);
   });
+  std::int32_t* const x = x_.data();
+  std::int32_t* const y = y_.data();
+  std::uint32_t* const numeri = numeri_.data();
   for (std::uint32_t i = b; i < e; ++i) {
-    const auto cella = static_cast<std::uint32_t>(CellaDi(x_[i], y_[i]) - c0);
-    voci[i - b] = {x_[i], y_[i], numeri_[i], cella};
-    ++conti[cella];
+    const auto c = static_cast<std::uint32_t>(cella(x[i], y[i]) - c0);
+    voci[i - b] = {x[i], y[i], numeri[i], c};
+    ++conti[c];
   }
+  std::uint32_t* const inizi = celle_.data() + c0;
   std::uint32_t p = b;
   for (std::size_t j = 0; j < conti.size(); ++j) {
-    celle_[c0 + j] = p;
+    inizi[j] = p;
     p += std::exchange(conti[j], p);
   }
   for (const Voce& v : voci) {
     const std::uint32_t d = conti[v.cella]++;
-    x_[d] = v.x;
-    y_[d] = v.y;
-    numeri_[d] = v.numero;
+    x[d] = v.x;
+    y[d] = v.y;
+    numeri[d] = v.numero;
   }
 }
 

@@ -53,13 +53,15 @@ Rettangolo Stringi(const Somme& s, Rettangolo r) {
 
 // Whether r, drawn tight round its points, stays one region: few points,
 // one tile, or tiles even enough that the cells sized for its most crowded
-// ones are not too many for the others.
+// ones are not too many for the others. The pairs of points that share a
+// tile measure the crowding, as counts drawn at random would show it: for
+// points spread evenly they number n (n - 1) over the tiles.
 bool Intero(const Somme& s, const Rettangolo& r, const Soglie& soglie) {
   const std::uint64_t n = s.Punti(r);
   const auto tessere = static_cast<double>(std::uint64_t{r.i1 - r.i0} * (r.j1 - r.j0));
   if (n <= soglie.pochi || tessere == 1) return true;
   const auto punti = static_cast<double>(n);
-  return tessere * s.Quadrati(r) <= soglie.disuguaglianza * punti * punti;
+  return tessere * (s.Quadrati(r) - punti) <= soglie.disuguaglianza * punti * (punti - 1);
 }
 
 // Where a tight rectangle is cut: along x or along y, before tile `dove`.

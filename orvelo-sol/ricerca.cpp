@@ -6,6 +6,7 @@
 #include <bit>
 
 #include "indice.hpp"
+#include "vie.hpp"
 
 namespace orvelo {
 
@@ -31,8 +32,8 @@ Posto Indice::CercaOvunque(Punto q, const Posto& da, Ricerca ricerca) const {
 
 // The whole of region k, from cell (cx, cy). When q lies in that cell, the
 // blocks around it from `blocco` cells a side on (0 when q lies outside),
-// each row a run, until no point outside a block can be as near as the
-// best; then the rings of cells.
+// until no point outside a block can be as near as the best; then the rings
+// of cells.
 void Indice::CercaNellaRegione(std::uint32_t k, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t blocco,
                                Migliore& migliore) const {
   const Regione& r = regioni_[k];
@@ -43,18 +44,44 @@ void Indice::CercaNellaRegione(std::uint32_t k, Punto q, std::uint32_t cx, std::
   const std::int64_t fx = q.x - (r.x0 + (std::int64_t{cx} - BORDO) * r.w);
   const std::int64_t fy = q.y - (r.y0 + (std::int64_t{cy} - BORDO) * r.h);
   for (std::uint32_t lato = blocco; lato <= BORDO; ++lato) {
-    const std::int64_t c0 = std::int64_t{cx} - lato, x0 = r.x0 + (c0 - BORDO) * r.w;
-    const std::int64_t x1 = x0 + (2 * lato + 1) * r.w - 1;
-    for (std::uint32_t riga = cy - lato; riga <= cy + lato; ++riga) {
-      const std::uint32_t* s = celle_.data() + r.prima + std::size_t{riga} * r.larga + c0;
-      const std::int64_t y0 = r.y0 + (std::int64_t{riga} - BORDO) * r.h;
-      Scandisci(s[0], s[2 * lato + 1], x0, x1, y0, y0 + r.h - 1, q, migliore);
-    }
+    if (lato != 2 || !Blocco5(r, q, cx, cy, migliore)) Righe(r, q, cx, cy, lato, migliore);
     const std::int64_t fuori = Minore(Minore(fx + lato * r.w + 1, (lato + 1) * r.w - fx),
                                       Minore(fy + lato * r.h + 1, (lato + 1) * r.h - fy));
     if (ChiaveDiPositivi(fuori, 0) > migliore.chiave) return;
   }
   Anelli(r, q, cx, cy, BORDO + 1, migliore);
+}
+
+// The block of 2 * lato + 1 cells a side round (cx, cy), row by row, each
+// row a run.
+void Indice::Righe(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t lato,
+                   Migliore& migliore) const {
+  const std::int64_t c0 = std::int64_t{cx} - lato, x0 = r.x0 + (c0 - BORDO) * r.w;
+  const std::int64_t x1 = x0 + (2 * lato + 1) * r.w - 1;
+  for (std::uint32_t riga = cy - lato; riga <= cy + lato; ++riga) {
+    const std::uint32_t* s = celle_.data() + r.prima + std::size_t{riga} * r.larga + c0;
+    const std::int64_t y0 = r.y0 + (std::int64_t{riga} - BORDO) * r.h;
+    Scandisci(s[0], s[2 * lato + 1], x0, x1, y0, y0 + r.h - 1, q, migliore);
+  }
+}
+
+// The block of 5 x 5 cells round (cx, cy) on the blocks' loops, as two
+// windows of three rows and of two; false, reading nothing, where the block
+// is too wide for them or a row holds too many points.
+bool Indice::Blocco5(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, Migliore& migliore) const {
+  if (!r.blocco5) return false;
+  const std::uint32_t* s = celle_.data() + r.prima + std::size_t{cy - 2} * r.larga + cx - 2;
+  for (std::uint32_t riga = 0; riga < 5; ++riga) {
+    if (s[riga * r.larga + 5] - s[riga * r.larga] > RIGA) return false;
+  }
+  for (const Finestra f : {Finestra{s, r.larga, 5, 3}, Finestra{s + 3 * r.larga, r.larga, 5, 2}}) {
+    const Vicino v = scansioni_.blocco(Tutte(), numeri_.data(), f, q);
+    if (v.chiave < migliore.chiave || (v.chiave == migliore.chiave && v.chiave != vie::NESSUNA &&
+                                       numeri_[v.pos] < numeri_[migliore.pos])) {
+      migliore = {v.chiave, v.pos};
+    }
+  }
+  return true;
 }
 
 // Ring by ring of cells round (cx, cy) from ring `da` on, until every side

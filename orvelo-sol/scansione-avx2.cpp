@@ -53,9 +53,8 @@ struct Riga {
   std::uint32_t b, n, vive;
 };
 
-__attribute__((AVX2, always_inline)) inline Riga RigaDi(const Posizioni& p, const std::uint32_t* righe, std::uint32_t r,
-                                                        std::uint32_t larga) {
-  const std::uint32_t b = righe[r * larga], n = righe[r * larga + 3] - b;
+__attribute__((AVX2, always_inline)) inline Riga RigaDi(const Posizioni& p, const Finestra& f, std::uint32_t r) {
+  const std::uint32_t b = InizioRiga(f, r), n = PuntiRiga(f, r);
   return {b, n, static_cast<std::uint32_t>(BitDa(p.vivi, b) & ((std::uint64_t{1} << n) - 1))};
 }
 
@@ -79,10 +78,9 @@ __attribute__((AVX2, always_inline)) inline std::uint32_t CandidatiRiga(const Po
 // Each row in up to four pieces of eight: the least square of the three,
 // then, computed again, the points within MARGINE of it, compared exactly
 // when there is more than one.
-__attribute__((AVX2)) Vicino Blocco(const Posizioni& p, const std::uint32_t* numeri, const std::uint32_t* righe,
-                                    std::uint32_t larga, Punto q) {
+__attribute__((AVX2)) Vicino Blocco(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q) {
   const __m256i qx = _mm256_set1_epi32(q.x), qy = _mm256_set1_epi32(q.y);
-  const Riga r0 = RigaDi(p, righe, 0, larga), r1 = RigaDi(p, righe, 1, larga), r2 = RigaDi(p, righe, 2, larga);
+  const Riga r0 = RigaDi(p, f, 0), r1 = RigaDi(p, f, 1), r2 = RigaDi(p, f, 2);
   const __m256i minimi =
       MinimoRiga(p, r2, qx, qy, MinimoRiga(p, r1, qx, qy, MinimoRiga(p, r0, qx, qy, _mm256_set1_epi32(-1))));
   const std::uint32_t minimo = MinimoDi(minimi);

@@ -42,11 +42,10 @@ __attribute__((AVX512_BMI2, always_inline)) inline std::uint32_t Candidati(__m51
 // Each row in one or two pieces of sixteen; the least square of the three,
 // then the points within MARGINE of it, compared exactly when there is more
 // than one. Written out row by row, so that the vectors stay in registers.
-__attribute__((AVX512_BMI2)) Vicino Blocco(const Posizioni& p, const std::uint32_t* numeri,
-                                           const std::uint32_t* righe, std::uint32_t larga, Punto q) {
+__attribute__((AVX512_BMI2)) Vicino Blocco(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q) {
   const __m512i qx = _mm512_set1_epi32(q.x), qy = _mm512_set1_epi32(q.y), nessuno = _mm512_set1_epi32(-1);
-  const std::uint32_t b0 = righe[0], b1 = righe[larga], b2 = righe[2 * larga];
-  const std::uint32_t n0 = righe[3] - b0, n1 = righe[larga + 3] - b1, n2 = righe[2 * larga + 3] - b2;
+  const std::uint32_t b0 = InizioRiga(f, 0), b1 = InizioRiga(f, 1), b2 = InizioRiga(f, 2);
+  const std::uint32_t n0 = PuntiRiga(f, 0), n1 = PuntiRiga(f, 1), n2 = PuntiRiga(f, 2);
   const auto v0 = static_cast<std::uint32_t>(BitDa(p.vivi, b0)) & _bzhi_u32(~0U, n0);
   const auto v1 = static_cast<std::uint32_t>(BitDa(p.vivi, b1)) & _bzhi_u32(~0U, n1);
   const auto v2 = static_cast<std::uint32_t>(BitDa(p.vivi, b2)) & _bzhi_u32(~0U, n2);

@@ -39,11 +39,10 @@ Vicino Confronta(const Posizioni& p, const std::uint32_t* numeri, std::uint32_t 
   return v;
 }
 
-Vicino BloccoPortabile(const Posizioni& p, const std::uint32_t* numeri, const std::uint32_t* righe,
-                       std::uint32_t larga, Punto q) {
+Vicino BloccoPortabile(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q) {
   Vicino v = NESSUN_VICINO;
-  for (std::uint32_t r = 0; r < 3; ++r) {
-    const std::uint32_t b = righe[r * larga], n = righe[r * larga + 3] - b;
+  for (std::uint32_t r = 0; r < f.quante; ++r) {
+    const std::uint32_t b = InizioRiga(f, r), n = PuntiRiga(f, r);
     const std::uint64_t lunghezza = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
     v = Confronta(p, numeri, b, BitDa(p.vivi, b) & lunghezza, r, q, v);
   }

@@ -52,10 +52,17 @@ struct Minimo {
   bool pari;
 };
 
-// The three rows of a block of cells, bottom to top, as a grid of cells
+// Up to three rows of a block of cells, bottom to top, as a grid of cells
 // keeps them: row r holds the positions [righe[r * larga], righe[r * larga +
-// 3]), where righe points at the start of the block's first cell among the
-// starts of the grid's cells, `larga` to a row.
+// celle]), where `righe` points at the start of the block's first cell among
+// the starts of the grid's cells, `larga` to a row; the rows from `quante` on
+// are empty.
+struct Finestra {
+  const std::uint32_t* righe;
+  std::uint32_t larga;
+  std::uint16_t celle, quante;
+};
+
 // The most points in a row of a block that the block's loops read.
 inline constexpr std::uint32_t RIGA = 32;
 
@@ -68,10 +75,9 @@ struct Vicino {
 };
 inline constexpr std::size_t NESSUNO = ~std::size_t{0};
 
-// The nearest live point of the rows of a block, each of at most RIGA
+// The nearest live point of the rows of a window, each of at most RIGA
 // points, all of whose coordinates lie within (-2^24, 2^24) of q's.
-using BloccoDi = Vicino (*)(const Posizioni& p, const std::uint32_t* numeri, const std::uint32_t* righe,
-                            std::uint32_t larga, Punto q);
+using BloccoDi = Vicino (*)(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q);
 // The loop over positions [b, e): `vicina` for points whose differences
 // from q all lie within (-2^24, 2^24), where the keys are plain squares;
 // `media` for differences within (-2^31, 2^31), whose squares fit 63 bits

@@ -48,8 +48,13 @@ inline Vicino Unico(const Posizioni& p, std::uint32_t b0, std::uint32_t b1, std:
   return Esatto(p, b + k % 32, riga, q);
 }
 
-Vicino BloccoPortabile(const Posizioni& p, const std::uint32_t* numeri, const std::uint32_t* righe,
-                       std::uint32_t larga, Punto q);
+Vicino BloccoPortabile(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q);
+
+// Row r of a window: its first position and its count of points.
+inline std::uint32_t InizioRiga(const Finestra& f, std::uint32_t r) { return r < f.quante ? f.righe[r * f.larga] : 0; }
+inline std::uint32_t PuntiRiga(const Finestra& f, std::uint32_t r) {
+  return r < f.quante ? f.righe[r * f.larga + f.celle] - f.righe[r * f.larga] : 0;
+}
 Minimo VicinaPortabile(const Posizioni& p, std::size_t b, std::size_t e, Punto q);
 Minimo MediaPortabile(const Posizioni& p, std::size_t b, std::size_t e, Punto q);
 std::size_t PariVicinaPortabile(const Posizioni& p, const std::uint32_t* numeri, std::size_t b, std::size_t e,
