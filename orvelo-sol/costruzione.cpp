@@ -237,6 +237,7 @@ void Indice::Disponi(const Divisione& divisione, std::span<const Scatola> scatol
     r.rx = Reciproco(static_cast<std::uint64_t>(r.w));
     r.ry = Reciproco(static_cast<std::uint64_t>(r.h));
     r.ramo = divisione.foglie[k];
+    r.sola = regioni_.size() == 1;
     r.parole_riga = (r.larga + 63) / 64;
     r.parole_colonna = (r.alta + 63) / 64;
     r.righe = static_cast<std::uint32_t>(std::exchange(parole, parole + std::uint64_t{r.alta} * r.parole_riga));

@@ -48,10 +48,14 @@ inline bool Indice::Vuota(std::size_t cella) const {
   return vivi == 0;
 }
 
+// One point fewer in region r and in every node above it.
+inline void Indice::Conta(const Regione& r) {
+  for (std::uint32_t k = r.ramo; k != NESSUN_NODO; k = rami_[k].padre) --rami_[k].vivi;
+}
+
 inline void Indice::Togli(const Posto& p) {
   vivi_[p.pos / 64] &= ~(std::uint64_t{1} << (p.pos % 64));
-  const Regione& r = regioni_[p.regione];
-  for (std::uint32_t k = r.ramo; k != NESSUN_NODO; k = rami_[k].padre) --rami_[k].vivi;
+  Conta(regioni_[p.regione]);
 }
 
 // Clears the bits of p's cell once none of its points is live; the words
@@ -61,18 +65,22 @@ inline void Indice::Spegni(const Posto& p) {
   const Regione& r = regioni_[p.regione];
   const auto vuota = static_cast<std::uint64_t>(Vuota(r.prima + std::size_t{p.cy} * r.larga + p.cx));
   occupate_[r.righe + std::size_t{p.cy} * r.parole_riga + p.cx / 64] &= ~(vuota << (p.cx % 64));
-  occupate_[r.colonne + std::size_t{p.cx} * r.parole_colonna + p.cy / 64] &= ~(vuota << (p.cy % 64));
+  occupate_[r.colonne + std::size_t{p.cy / 64} * r.larga + p.cx] &= ~(vuota << (p.cy % 64));
 }
 
 // The nearest point among the 3 x 3 cells around q, when it is nearer than
-// every point outside them. Otherwise the best among them goes to the wider
-// search, with whether q lies in da's cell and whether the block was read.
-[[gnu::always_inline]] inline bool Indice::NelBlocco(Punto q, const Posto& da, Posto& trovato, Ricerca& ricerca) const {
+// every point outside them; and the positions of its cell. Otherwise the
+// best among them goes to the wider search, with whether q lies in da's
+// cell and whether the block was read. The tour's steps always start from
+// q's own cell, which the others check.
+template <bool Giro>
+[[gnu::always_inline]] inline bool Indice::NelBlocco(Punto q, const Posto& da, Posto& trovato, Ricerca& ricerca,
+                                                     std::uint32_t (&cella)[2]) const {
   const Regione& r = regioni_[da.regione];
   const std::int64_t fx = q.x - (r.x0 + (std::int64_t{da.cx} - BORDO) * r.w);
   const std::int64_t fy = q.y - (r.y0 + (std::int64_t{da.cy} - BORDO) * r.h);
-  ricerca.dentro = fx >= 0 && fx < r.w && fy >= 0 && fy < r.h && da.cx >= BORDO && da.cy >= BORDO &&
-                   da.cx + BORDO < r.larga && da.cy + BORDO < r.alta;
+  ricerca.dentro = Giro || (fx >= 0 && fx < r.w && fy >= 0 && fy < r.h && da.cx >= BORDO && da.cy >= BORDO &&
+                            da.cx + BORDO < r.larga && da.cy + BORDO < r.alta);
   if (!ricerca.dentro || !r.blocco3) return false;
   // The three rows of the block, each a run of three cells.
   const std::uint32_t* s = celle_.data() + r.prima + (da.cy - 1) * r.larga + da.cx - 1;
@@ -87,14 +95,16 @@ inline void Indice::Spegni(const Posto& p) {
   ricerca.migliore = {v.chiave, v.pos};
   // A point outside the block lies at least this far from q, and so does
   // every point of another region.
-  const std::int64_t limite =
-      Minore(Minore(Minore(fx + r.w + 1, 2 * r.w - fx), Minore(fy + r.h + 1, 2 * r.h - fy)), Territorio(r, q));
+  std::int64_t limite = Minore(Minore(fx + r.w + 1, 2 * r.w - fx), Minore(fy + r.h + 1, 2 * r.h - fy));
+  if (!r.sola) limite = Minore(limite, Territorio(r, q));
   if (static_cast<Chiave>(limite * limite) <= v.chiave) [[unlikely]] {
     return false;
   }
   const std::uint32_t* t = s + v.riga * r.larga;
   const auto colonna = static_cast<std::uint32_t>(v.pos >= t[1]) + static_cast<std::uint32_t>(v.pos >= t[2]);
   trovato = {da.regione, da.cx - 1 + colonna, da.cy - 1 + v.riga, v.pos};
+  cella[0] = t[colonna];
+  cella[1] = t[colonna + 1];
   return true;
 }
 
@@ -107,7 +117,8 @@ Posto Indice::Cerca(Punto q, const Posto& da) const {
   if (n_ == 0) return {};
   Posto trovato;
   Ricerca ricerca;
-  if (!NelBlocco(q, da, trovato, ricerca)) trovato = CercaOvunque(q, da, ricerca);
+  std::uint32_t cella[2];
+  if (!NelBlocco<false>(q, da, trovato, ricerca, cella)) trovato = CercaOvunque(q, da, ricerca);
   Anticipa(trovato);
   return trovato;
 }
@@ -115,9 +126,21 @@ Posto Indice::Cerca(Punto q, const Posto& da) const {
 Posto Indice::Avanza(Punto q, const Posto& da) {
   Posto trovato;
   Ricerca ricerca;
-  if (!NelBlocco(q, da, trovato, ricerca)) [[unlikely]] {
-    trovato = CercaOvunque(q, da, ricerca);
+  std::uint32_t cella[2];
+  if (NelBlocco<true>(q, da, trovato, ricerca, cella)) [[likely]] {
+    // Removed here, where its cell is known: cleared, with the cell's bits
+    // once the cell has no live point.
+    Anticipa(trovato);
+    if (ricerca.migliore.chiave == 0) return trovato;
+    vivi_[trovato.pos / 64] &= ~(std::uint64_t{1} << (trovato.pos % 64));
+    const auto vuota = static_cast<std::uint64_t>((BitDa(vivi_.data(), cella[0]) & Bassi(cella[1] - cella[0])) == 0);
+    const Regione& r = regioni_[trovato.regione];
+    occupate_[r.righe + std::size_t{trovato.cy} * r.parole_riga + trovato.cx / 64] &= ~(vuota << (trovato.cx % 64));
+    occupate_[r.colonne + std::size_t{trovato.cy / 64} * r.larga + trovato.cx] &= ~(vuota << (trovato.cy % 64));
+    if (!r.sola) Conta(r);
+    return trovato;
   }
+  trovato = CercaOvunque(q, da, ricerca);
   Anticipa(trovato);
   if (x_[trovato.pos] != q.x || y_[trovato.pos] != q.y) Rimuovi(trovato);
   return trovato;

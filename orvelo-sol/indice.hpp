@@ -117,11 +117,15 @@ class Indice {
     // the blocks' loops: less than 2^24 across the cells on either side of
     // the query's.
     bool blocco3, blocco5;
-    // Every point of another region lies outside [tx0, tx1] x [ty0, ty1].
+    // Every point of another region lies outside [tx0, tx1] x [ty0, ty1];
+    // `sola` when there is no other region.
     std::int64_t tx0, tx1, ty0, ty1;
+    bool sola;
     Reciproco rx, ry;
     std::uint32_t ramo;  // its leaf among the nodes
-    // Its bits of cells with live points: a row's, then a column's.
+    // Its bits of cells with live points: row r's from word righe + r *
+    // parole_riga, and bit r % 64 of column c's in word colonne + (r / 64) *
+    // larga + c.
     std::uint32_t righe, colonne, parole_riga, parole_colonna;
   };
 
@@ -188,7 +192,10 @@ class Indice {
   [[nodiscard]] std::uint32_t CellaDi(std::int32_t x, std::int32_t y) const;
 
   // The search.
-  [[nodiscard]] bool NelBlocco(Punto q, const Posto& da, Posto& trovato, Ricerca& ricerca) const;
+  template <bool Giro>
+  [[nodiscard]] bool NelBlocco(Punto q, const Posto& da, Posto& trovato, Ricerca& ricerca,
+                               std::uint32_t (&cella)[2]) const;
+  void Conta(const Regione& r);
   [[nodiscard]] Posto CercaOvunque(Punto q, const Posto& da, Ricerca ricerca) const;
   void CercaNellaRegione(std::uint32_t k, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t blocco,
                          Migliore& migliore) const;

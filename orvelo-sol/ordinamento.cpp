@@ -162,7 +162,8 @@ void Indice::OrdinaBanda(const Celle& cella, std::size_t c0, std::size_t c1, std
 
 // Every point live, and the bits of every cell with points: each region's
 // rows in groups of 64 on each thread, so that no two threads write one
-// word of the rows' bits or of the columns'.
+// word of the rows' bits or of the columns', nor, but at a group's ends, one
+// line of them.
 void Indice::Accendi(unsigned fili) {
   Alloca(ETICHETTA, [&] {
     vivi_.assign(n_ / 64 + 2, 0);
@@ -180,13 +181,14 @@ void Indice::Accendi(unsigned fili) {
   OgniPezzo(gruppi.size(), fili, [&](std::size_t i) {
     const auto [k, g] = gruppi[i];
     const Regione& r = regioni_[k];
+    std::uint64_t* const bit_colonne = occupate_.data() + r.colonne + std::size_t{g} * r.larga;
     for (std::uint32_t riga = 64 * g; riga < std::min(64 * g + 64, r.alta); ++riga) {
       const std::uint32_t* s = celle_.data() + r.prima + std::size_t{riga} * r.larga;
       std::uint64_t* const bit_riga = occupate_.data() + r.righe + std::size_t{riga} * r.parole_riga;
       for (std::uint32_t c = 0; c < r.larga; ++c) {
         if (s[c + 1] == s[c]) continue;
         bit_riga[c / 64] |= std::uint64_t{1} << (c % 64);
-        occupate_[r.colonne + std::size_t{c} * r.parole_colonna + g] |= std::uint64_t{1} << (riga % 64);
+        bit_colonne[c] |= std::uint64_t{1} << (riga % 64);
       }
     }
   });

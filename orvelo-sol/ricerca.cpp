@@ -110,10 +110,10 @@ void Indice::Anelli(const Regione& r, Punto q, std::int64_t cx, std::int64_t cy,
     }
   };
   const auto Colonna = [&](std::int64_t colonna, std::int64_t r0, std::int64_t r1) {
-    const std::uint64_t* bit = occupate_.data() + r.colonne + colonna * r.parole_colonna;
+    const std::uint64_t* bit = occupate_.data() + r.colonne + colonna;
     const std::int64_t dx = Fuori(q.x, X0(colonna), X0(colonna + 1) - 1);
     for (std::int64_t w = r0 / 64; w <= r1 / 64; ++w) {
-      std::uint64_t m = bit[w] & (~std::uint64_t{0} << (w == r0 / 64 ? r0 % 64 : 0)) &
+      std::uint64_t m = bit[w * larga] & (~std::uint64_t{0} << (w == r0 / 64 ? r0 % 64 : 0)) &
                         (~std::uint64_t{0} >> (w == r1 / 64 ? 63 - r1 % 64 : 0));
       for (; m != 0; m &= m - 1) {
         const std::int64_t riga = w * 64 + std::countr_zero(m);
