@@ -230,6 +230,14 @@ void Indice::Disponi(const Divisione& divisione, std::span<const Scatola> scatol
     if (celle < std::numeric_limits<std::uint32_t>::max()) break;
   }
   std::uint64_t parole = 0;
+  Alloca(ETICHETTA, [&] {
+    for (Regione& r : regioni_) {
+      r.banda = static_cast<std::uint32_t>(bande_.size());
+      const std::uint32_t celle = r.larga * r.alta;
+      for (std::uint32_t c = 0; c < celle; c += std::uint32_t{1} << BIT_BANDA) bande_.push_back(r.prima + c);
+    }
+    bande_.push_back(regioni_.back().prima + regioni_.back().larga * regioni_.back().alta);
+  });
   for (std::uint32_t k = 0; k < regioni_.size(); ++k) {
     Regione& r = regioni_[k];
     r.blocco3 = 2 * r.w < (std::int64_t{1} << 24) && 2 * r.h < (std::int64_t{1} << 24);

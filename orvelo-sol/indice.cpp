@@ -93,11 +93,8 @@ template <bool Giro>
   ricerca.blocco = true;
   if (v.chiave == vie::NESSUNA) return false;
   ricerca.migliore = {v.chiave, v.pos};
-  // A point outside the block lies at least this far from q, and so does
-  // every point of another region.
-  std::int64_t limite = Minore(Minore(fx + r.w + 1, 2 * r.w - fx), Minore(fy + r.h + 1, 2 * r.h - fy));
-  if (!r.sola) limite = Minore(limite, Territorio(r, q));
-  if (static_cast<Chiave>(limite * limite) <= v.chiave) [[unlikely]] {
+  const auto limite = static_cast<std::uint64_t>(Margine(r, q, da.cx, da.cy, fx, fy, 1));
+  if (limite * limite <= v.chiave) [[unlikely]] {
     return false;
   }
   const std::uint32_t* t = s + v.riga * r.larga;

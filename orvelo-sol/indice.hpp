@@ -112,6 +112,7 @@ class Indice {
   struct Regione {
     std::int64_t x0, y0, w, h;
     std::uint32_t prima;        // its cell (0, 0) in celle_
+    std::uint32_t banda;        // the build's first band of its cells
     std::uint32_t larga, alta;  // its columns and rows, the border's included
     // Whether the blocks of 3 x 3 and of 5 x 5 cells are narrow enough for
     // the blocks' loops: less than 2^24 across the cells on either side of
@@ -160,6 +161,11 @@ class Indice {
     int sx = 0, sy = 0;
     std::uint32_t larghe = 0, alte = 0;
   };
+
+  // The cells of a band, the first level of the build's sort: few enough
+  // that a band's counts and points stay in a thread's cache while the
+  // second level sorts them. Each region's cells start a band.
+  static constexpr int BIT_BANDA = 14;
 
   // Every allocation of the index fails with this name.
   static constexpr std::string_view ETICHETTA = "Visited";
@@ -213,6 +219,22 @@ class Indice {
   void Togli(const Posto& p);
   void Spegni(const Posto& p);
   [[nodiscard]] const Posizioni& Tutte() const { return posizioni_; }
+  // How far from q, which lies at (fx, fy) in cell (cx, cy), a point lies at
+  // the least that is outside the block of `lato` cells on every side of
+  // that cell: a point of the region beyond a side of the block that does
+  // not reach the grid's border, or a point of another region; up to 2^32 -
+  // 1, so that its square fits 64 bits.
+  [[nodiscard]] static std::int64_t Margine(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy,
+                                            std::int64_t fx, std::int64_t fy, std::uint32_t lato) {
+    constexpr std::int64_t OLTRE = (std::int64_t{1} << 32) - 1;
+    const std::int64_t sinistra = cx < BORDO + lato ? OLTRE : fx + lato * r.w + 1;
+    const std::int64_t destra = cx + lato + BORDO >= r.larga ? OLTRE : (lato + 1) * r.w - fx;
+    const std::int64_t sotto = cy < BORDO + lato ? OLTRE : fy + lato * r.h + 1;
+    const std::int64_t sopra = cy + lato + BORDO >= r.alta ? OLTRE : (lato + 1) * r.h - fy;
+    const std::int64_t margine = Minore(Minore(sinistra, destra), Minore(sotto, sopra));
+    return r.sola ? margine : Minore(margine, Territorio(r, q));
+  }
+
   // How far from q the nearest point of another region lies at the least,
   // up to 2^32 - 1, so that its square fits 64 bits.
   [[nodiscard]] static std::int64_t Territorio(const Regione& r, Punto q) {
@@ -234,6 +256,7 @@ class Indice {
   // have their counts.
   std::vector<Nodo> nodi_;
   std::vector<Scatola> scatole_;
+  std::vector<std::uint32_t> bande_;  // each band's first cell, and the cells' count after the last
   Tessere tessere_;
   std::vector<std::uint32_t> regione_di_tessera_;  // the region of tile (i, j) at i * alte + j
   Scansioni scansioni_;

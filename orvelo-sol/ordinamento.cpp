@@ -16,11 +16,6 @@ using comune::OgniPezzo;
 
 namespace {
 
-// The cells of a band, the first level of the sort: few enough that a
-// band's counts and points stay in a thread's cache while the second level
-// sorts them.
-constexpr int BIT_BANDA = 14;
-
 // The positions read past the last point, so that a prefetch of the cell
 // after the last may point at them.
 constexpr std::size_t RISERVA = 64;
@@ -45,6 +40,11 @@ class Indice::Celle {
 
   std::uint32_t operator()(std::int32_t x, std::int32_t y) const {
     return una_ ? In(sola_, x, y) : In(regioni_[Regione(x, y)], x, y);
+  }
+  // The band of the point's cell.
+  [[nodiscard]] std::uint32_t Banda(std::int32_t x, std::int32_t y) const {
+    const Indice::Regione& r = una_ ? sola_ : regioni_[Regione(x, y)];
+    return r.banda + ((In(r, x, y) - r.prima) >> BIT_BANDA);
   }
 
  private:
@@ -77,14 +77,14 @@ void Indice::Ordina(Punti punti, unsigned fili) {
   const std::span<const std::int32_t> px = punti.x.values(), py = punti.y.values();
   const Regione& ultima = regioni_.back();
   const std::size_t celle = ultima.prima + std::size_t{ultima.larga} * ultima.alta;
-  const std::size_t bande = (celle >> BIT_BANDA) + 1;
+  const std::size_t bande = bande_.size() - 1;
   const std::size_t pezzi = Pezzi(fili);
   const auto Inizio = [&](std::size_t t) { return n_ * t / pezzi; };
   const Celle cella(*this);
   std::vector<std::uint32_t> posti = Alloca(ETICHETTA, [&] { return std::vector<std::uint32_t>(pezzi * bande); });
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     std::uint32_t* const mie = posti.data() + t * bande;
-    for (std::size_t i = Inizio(t), fine = Inizio(t + 1); i < fine; ++i) ++mie[cella(px[i], py[i]) >> BIT_BANDA];
+    for (std::size_t i = Inizio(t), fine = Inizio(t + 1); i < fine; ++i) ++mie[cella.Banda(px[i], py[i])];
   });
   std::vector<std::uint32_t> inizi = Alloca(ETICHETTA, [&] { return std::vector<std::uint32_t>(bande + 1); });
   std::uint32_t somma = 0;
@@ -102,7 +102,7 @@ void Indice::Ordina(Punti punti, unsigned fili) {
     std::uint32_t* const mie = posti.data() + t * bande;
     const std::size_t fine = Inizio(t + 1);
     for (std::size_t letti = Inizio(t), i = letti; i < fine; ++i) {
-      const std::uint32_t d = mie[cella(px[i], py[i]) >> BIT_BANDA]++;
+      const std::uint32_t d = mie[cella.Banda(px[i], py[i])]++;
       x[d] = px[i];
       y[d] = py[i];
       numeri[d] = static_cast<std::uint32_t>(i + 1);
@@ -120,9 +120,10 @@ void Indice::Ordina(Punti punti, unsigned fili) {
   std::fill(numeri_.begin() + static_cast<std::ptrdiff_t>(n_), numeri_.end(), 0);
   Alloca(ETICHETTA, [&] { celle_.resize(celle + 1); });
   OgniPezzo(bande, fili, [&](std::size_t b) {
-    OrdinaBanda(cella, b << BIT_BANDA, std::min((b + 1) << BIT_BANDA, celle), inizi[b], inizi[b + 1]);
+    OrdinaBanda(cella, bande_[b], bande_[b + 1], inizi[b], inizi[b + 1]);
   });
   celle_[celle] = static_cast<std::uint32_t>(n_);
+  bande_ = {};
 }
 
 // The points [b, e) of the cells [c0, c1), sorted by cell, stably, through a
@@ -132,19 +133,29 @@ void Indice::OrdinaBanda(const Celle& cella, std::size_t c0, std::size_t c1, std
     std::int32_t x, y;
     std::uint32_t numero, cella;
   };
-  std::vector<Voce> voci;
-  std::vector<std::uint32_t> conti;
-  Alloca(ETICHETTA, [&] {
-    voci.resize(e - b);
-    conti.resize(c1 - c0);
-  });
+  std::vector<std::uint32_t> conti = Alloca(ETICHETTA, [&] { return std::vector<std::uint32_t>(c1 - c0); });
   std::int32_t* const x = x_.data();
   std::int32_t* const y = y_.data();
   std::uint32_t* const numeri = numeri_.data();
-  for (std::uint32_t i = b; i < e; ++i) {
-    const auto c = static_cast<std::uint32_t>(cella(x[i], y[i]) - c0);
-    voci[i - b] = {x[i], y[i], numeri[i], c};
+  const auto Cella = [&](std::uint32_t i) { return static_cast<std::uint32_t>(cella(x[i], y[i]) - c0); };
+  // Points already in cell order, as those of one crowded place are, stay
+  // where they are; the others are copied from the first one out of order.
+  std::uint32_t i = b;
+  for (std::uint32_t prima = 0; i < e; ++i) {
+    const std::uint32_t c = Cella(i);
+    if (c < prima) break;
     ++conti[c];
+    prima = c;
+  }
+  std::vector<Voce> voci;
+  if (i < e) {
+    Alloca(ETICHETTA, [&] { voci.resize(e - b); });
+    for (std::uint32_t j = b; j < i; ++j) voci[j - b] = {x[j], y[j], numeri[j], Cella(j)};
+    for (; i < e; ++i) {
+      const std::uint32_t c = Cella(i);
+      voci[i - b] = {x[i], y[i], numeri[i], c};
+      ++conti[c];
+    }
   }
   std::uint32_t* const inizi = celle_.data() + c0;
   std::uint32_t p = b;

@@ -45,9 +45,7 @@ void Indice::CercaNellaRegione(std::uint32_t k, Punto q, std::uint32_t cx, std::
   const std::int64_t fy = q.y - (r.y0 + (std::int64_t{cy} - BORDO) * r.h);
   for (std::uint32_t lato = blocco; lato <= BORDO; ++lato) {
     if (lato != 2 || !Blocco5(r, q, cx, cy, migliore)) Righe(r, q, cx, cy, lato, migliore);
-    const std::int64_t fuori = Minore(Minore(fx + lato * r.w + 1, (lato + 1) * r.w - fx),
-                                      Minore(fy + lato * r.h + 1, (lato + 1) * r.h - fy));
-    if (ChiaveDiPositivi(fuori, 0) > migliore.chiave) return;
+    if (ChiaveDiPositivi(Margine(r, q, cx, cy, fx, fy, lato), 0) > migliore.chiave) return;
   }
   Anelli(r, q, cx, cy, BORDO + 1, migliore);
 }
