@@ -48,8 +48,8 @@ std::vector<std::uint32_t> Qui(const Punti& p, const std::vector<bool>& vivo, Pu
 // and then every point at the query's place instead, and now and then a
 // point picked at random as well; so the searches meet every mixture of
 // live and visited points.
-void Svuota(const Punti& p, unsigned fili, Istruzioni istruzioni, std::mt19937& gen) {
-  Indice indice(p, fili, istruzioni);
+void Svuota(const Punti& p, unsigned fili, Istruzioni istruzioni, const Misure& misure, std::mt19937& gen) {
+  Indice indice(p, fili, istruzioni, misure);
   const std::size_t n = p.x.size();
   ASSERT_EQ(indice.Dimensione(), n);
   std::vector<bool> vivo(n + 1, true);
@@ -96,20 +96,38 @@ void Svuota(const Punti& p, unsigned fili, Istruzioni istruzioni, std::mt19937& 
   }
 }
 
-// On every instruction path that this processor runs.
+// The layouts that the index is tested on: the tour's own; a division into
+// regions wherever the tiles are the least uneven, with few tiles, so that
+// small sets have many regions and the search crosses between them; and
+// cells so crowded that the rows of a block are too long for the block's
+// loops.
+struct Disposizione {
+  const char* nome;
+  Misure misure;
+};
+const Disposizione DISPOSIZIONI[] = {
+    {"del giro", {}},
+    {"molte regioni", {.punti_per_cella = 3, .tessere = 16, .soglie = {.disuguaglianza = 1.05, .pochi = 4}}},
+    {"celle affollate", {.punti_per_cella = 40}},
+};
+
+// On every instruction path that this processor runs, and every layout.
 TEST(Indice, OgniRispostaComeLaRicercaSuTutti) {
   for (const Istruzioni istruzioni : IstruzioniDisponibili()) {
     SCOPED_TRACE(static_cast<int>(istruzioni));
-    for (const forme::Forma& forma : forme::FORME) {
-      SCOPED_TRACE(forma.nome);
-      for (std::uint32_t seme = 1; seme <= 24; ++seme) {
-        SCOPED_TRACE(seme);
-        std::mt19937 gen(seme);
-        const int n = std::uniform_int_distribution<int>(1, seme % 8 == 0 ? 2500 : 150)(gen);
-        Punti p;
-        forma.genera(gen, n, p.x, p.y);
-        Svuota(p, FILI[seme % std::size(FILI)], istruzioni, gen);
-        if (HasFatalFailure()) return;
+    for (const Disposizione& d : DISPOSIZIONI) {
+      SCOPED_TRACE(d.nome);
+      for (const forme::Forma& forma : forme::FORME) {
+        SCOPED_TRACE(forma.nome);
+        for (std::uint32_t seme = 1; seme <= 24; ++seme) {
+          SCOPED_TRACE(seme);
+          std::mt19937 gen(seme);
+          const int n = std::uniform_int_distribution<int>(1, seme % 8 == 0 ? 2500 : 150)(gen);
+          Punti p;
+          forma.genera(gen, n, p.x, p.y);
+          Svuota(p, FILI[seme % std::size(FILI)], istruzioni, d.misure, gen);
+          if (HasFatalFailure()) return;
+        }
       }
     }
   }
@@ -127,7 +145,7 @@ TEST(Indice, OgniRispostaComeLaRicercaSuTuttiSuInsiemiGrandi) {
       forma.genera(gen, 4000, p.x, p.y);
       for (const unsigned fili : FILI) {
         SCOPED_TRACE(fili);
-        Svuota(p, fili, istruzioni, gen);
+        Svuota(p, fili, istruzioni, {}, gen);
         if (HasFatalFailure()) return;
       }
     }

@@ -7,6 +7,7 @@
 // tour's and the drawing's tests.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -115,6 +116,22 @@ inline const Forma FORME[] = {
                       : (Uniforme(g, 0, 1) != 0 ? 2147483647 - Uniforme(g, 0, 3) : -2147483647 - 1 + Uniforme(g, 0, 3));
          };
          x.push_back(estremo()), y.push_back(estremo());
+       }
+     }},
+    // Points at almost one distance from point 1, about 2^20, among others
+    // spread 2^23 around: their squares, near 2^40, lie closer together than
+    // single precision tells apart.
+    {"quasi equidistanti",
+     [](std::mt19937& g, int n, vint& x, vint& y) {
+       x.push_back(0), y.push_back(0);
+       for (int i = 1; i < n; ++i) {
+         if (i % 3 == 0) {
+           x.push_back(Uniforme(g, -(1 << 23), 1 << 23)), y.push_back(Uniforme(g, -(1 << 23), 1 << 23));
+           continue;
+         }
+         const double angolo = std::uniform_real_distribution<double>(0, 6.283185307179586)(g);
+         x.push_back(static_cast<std::int32_t>(std::lround(1048576 * std::cos(angolo))));
+         y.push_back(static_cast<std::int32_t>(std::lround(1048576 * std::sin(angolo))));
        }
      }},
     // Distances just around 2^25, where distinct squares start to share a
