@@ -1,7 +1,8 @@
 // A prefetch that the compiler keeps. GCC takes a function made only of
-// __builtin_prefetch for one without effects and drops its calls; an asm
-// statement with volatile is never dropped, and tells the compiler nothing
-// it could use to move the loads it precedes.
+// __builtin_prefetch for one without effects and drops its calls; a
+// volatile asm statement is never dropped. Inlined even without
+// optimisation, so that the instructions stand where the search asks for
+// them (tests/anticipi.sh looks for them there).
 #pragma once
 
 namespace orvelo {
@@ -9,7 +10,7 @@ namespace orvelo {
 // Asks the caches for the line that holds *p, ahead of its use. p need not
 // be read for the program to be correct, only to be a place the program may
 // read.
-inline void Anticipo(const void* p) {
+[[gnu::always_inline]] inline void Anticipo(const void* p) {
 #if defined(__x86_64__)
   asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
 #else

@@ -22,7 +22,7 @@ constexpr std::uint64_t Bassi(std::size_t n) { return n >= 64 ? ~std::uint64_t{0
 // the next block reads when the tour moves on by a cell, and the starts of
 // the rows three away. The step would otherwise wait on one miss after
 // another.
-inline void Indice::Anticipa(const Posto& p) const {
+[[gnu::always_inline]] inline void Indice::Anticipa(const Posto& p) const {
   const Regione& r = regioni_[p.regione];
   const std::uint32_t* basso = celle_.data() + r.prima + (p.cy - 2) * r.larga + p.cx - 2;
   const std::uint32_t* alto = basso + 4 * r.larga;
