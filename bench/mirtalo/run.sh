@@ -13,6 +13,7 @@ dati="$costruzione/dati-mirtalo"
 # shellcheck source=../misura.sh
 source "$radice/bench/misura.sh"
 costruisci mirtalo-sol genera_mosse
+costruisci_riferimento mirtalo-sol
 sol=$costruzione/Mirtalo/mirtalo-sol
 gen=$costruzione/bench/mirtalo/genera_mosse
 mkdir -p "$dati"
@@ -34,16 +35,16 @@ for n in "${dimensioni[@]}"; do
   for caso in "tutti:" "2:0,1"; do
     cpu=${caso#*:}
     if [[ -n $cpu ]]; then
-      migliore "$prove" /dev/null taskset -c "$cpu" "$sol" "$f"
+      in_turno "$prove" /dev/null taskset -c "$cpu" "$sol" "$f"
       cpus="2 CPUs"
       obiettivo="≤ 1.2x"
     else
-      migliore "$prove" /dev/null "$sol" "$f"
+      in_turno "$prove" /dev/null "$sol" "$f"
       cpus="all CPUs"
       obiettivo="≤ 0.6x"
       picchi+=("$mib")
     fi
-    echo "| mirtalo-sol $mb | mixed moves, $cpus | $secondi | cat file > /dev/null | $t_cat | $(rapporto "$secondi" "$t_cat") | $obiettivo, peak < 64 MiB and the same for every size | $mib |"
+    echo "| mirtalo-sol $mb | mixed moves, $cpus | $secondi | $(colonne_riferimento) | cat file > /dev/null | $t_cat | $(rapporto "$secondi" "$t_cat") | $obiettivo, peak < 64 MiB and the same for every size | $mib |"
   done
 done
 echo "peak memory at each size, all CPUs: ${picchi[*]} MiB" >&2

@@ -12,6 +12,7 @@ dati="${1:-$costruzione/dati-orvelo}"
 # shellcheck source=../misura.sh
 source "$radice/bench/misura.sh"
 costruisci orvelo-sol orvelo-disegna orvelo-genera
+costruisci_riferimento orvelo-disegna
 sol="$costruzione/orvelo-sol/orvelo-sol"
 disegna="$costruzione/orvelo-disegna/orvelo-disegna"
 genera="$costruzione/bench/orvelo/orvelo-genera"
@@ -22,10 +23,10 @@ for tipo in uniforme intero; do
   [[ -f "$f" ]] || "$genera" "$tipo" 1000000 >"$f"
   misura_programma "$dati/sol.out" "$sol" "$f"
   t_sol="$secondi"
-  misura_programma "$dati/disegno.svg" "$disegna" "$f"
+  in_turno 3 "$dati/disegno.svg" "$disegna" "$f"
   titolo=$(sed -n 's|^<title>\(.*\)</title>$|\1|p' "$dati/disegno.svg")
   [[ $titolo == "$(cat "$dati/sol.out")" ]] || { echo "the title differs from orvelo-sol's report" >&2; exit 1; }
   byte=$(stat -c %s "$dati/disegno.svg")
-  echo "| orvelo-disegna 10^6 | $tipo, $byte B out | $secondi | orvelo-sol, same file | $t_sol | $(rapporto "$secondi" "$t_sol") | ≤ 4x | $mib |"
+  echo "| orvelo-disegna 10^6 | $tipo, $byte B out | $secondi | $(colonne_riferimento) | orvelo-sol, same file | $t_sol | $(rapporto "$secondi" "$t_sol") | ≤ 4x | $mib |"
 done
 rm -f "$dati/sol.out" "$dati/disegno.svg"

@@ -18,6 +18,7 @@ dati="${1:-$costruzione/dati-orvelo}"
 # shellcheck source=../misura.sh
 source "$radice/bench/misura.sh"
 costruisci orvelo-sol orvelo-genera orvelo-letterale scansione-interi orvelo-fasi orvelo-latenza
+costruisci_riferimento orvelo-sol
 programma="$costruzione/orvelo-sol/orvelo-sol"
 fasi="$costruzione/bench/orvelo/orvelo-fasi"
 letterale="$costruzione/bench/orvelo/orvelo-letterale"
@@ -48,19 +49,19 @@ punti() {  # kind, count: the file's name, written once
 f=$(punti uniforme 100000)
 misura "$dati/letterale.out" "$letterale" "$f"
 t_letterale="$secondi"
-misura_programma "$dati/programma.out" "$programma" "$f"
+in_turno 3 "$dati/programma.out" "$programma" "$f"
 cmp -s "$dati/programma.out" "$dati/letterale.out" || { echo "the tour differs from the literal scan" >&2; exit 1; }
-echo "| orvelo-sol 10^5 | uniforme | $secondi | literal scan | $t_letterale | $(rapporto "$secondi" "$t_letterale") | ≤ 1/300 | $mib |"
+echo "| orvelo-sol 10^5 | uniforme | $secondi | $(colonne_riferimento) | literal scan | $t_letterale | $(rapporto "$secondi" "$t_letterale") | ≤ 1/300 | $mib |"
 
 # Every kind of 10^6 points against the uniform kind.
 f=$(punti uniforme 1000000)
-misura_programma "$dati/programma.out" "$programma" "$f"
+in_turno 3 "$dati/programma.out" "$programma" "$f"
 t_uniforme="$secondi"
-echo "| orvelo-sol 10^6 | uniforme; $(fasi "$f" "") | $secondi | itself, uniforme | $t_uniforme | 1.00x | ≤ 2.5x | $mib |"
+echo "| orvelo-sol 10^6 | uniforme; $(fasi "$f" "") | $secondi | $(colonne_riferimento) | itself, uniforme | $t_uniforme | 1.00x | ≤ 2.5x, ≤ 1.15x $riferimento | $mib |"
 for tipo in grappoli identici siti retta reticolo intero; do
   f=$(punti $tipo 1000000)
-  misura_programma "$dati/programma.out" "$programma" "$f"
-  echo "| orvelo-sol 10^6 | $tipo; $(fasi "$f" "") | $secondi | itself, uniforme | $t_uniforme | $(rapporto "$secondi" "$t_uniforme") | ≤ 2.5x | $mib |"
+  in_turno 3 "$dati/programma.out" "$programma" "$f"
+  echo "| orvelo-sol 10^6 | $tipo; $(fasi "$f" "") | $secondi | $(colonne_riferimento) | itself, uniforme | $t_uniforme | $(rapporto "$secondi" "$t_uniforme") | ≤ 2.5x, ≤ 1.15x $riferimento | $mib |"
 done
 
 # 10^7 and 10^8 uniform points against a bare scan of the same file, the
@@ -81,9 +82,9 @@ for n in 10000000 100000000; do
     cpu=${caso#*:}
     nome=${caso%%:*}
     if [[ -n $cpu ]]; then
-      misura_programma "$dati/programma.out" taskset -c "$cpu" "$programma" "$f"
+      in_turno 3 "$dati/programma.out" taskset -c "$cpu" "$programma" "$f"
     else
-      misura_programma "$dati/programma.out" "$programma" "$f"
+      in_turno 3 "$dati/programma.out" "$programma" "$f"
     fi
     if [[ $nome == tutti ]]; then
       cp "$dati/programma.out" "$dati/riferimento.out"
@@ -92,14 +93,9 @@ for n in 10000000 100000000; do
       exit 1
     fi
     bpp=$(awk -v m="$mib" -v n="$n" 'BEGIN { printf "%.1f", m * 1048576 / n }')
-    case "$n/$nome" in
-      10000000/tutti) obiettivo="≤ 4.5x" ;;
-      10000000/2) obiettivo="≤ 5x" ;;
-      10000000/1) obiettivo="≤ 6x" ;;
-      *) obiettivo="≤ 4.5x" ;;
-    esac
+    obiettivo=$([[ $nome == tutti ]] && echo "≤ 0.70x" || echo "≤ 0.72x")
     cpus=$([[ $nome == tutti ]] && echo "all CPUs" || echo "$nome CPU$([[ $nome == 2 ]] && echo s)")
-    echo "| orvelo-sol $etichetta | uniforme, $cpus, $bpp B/point peak; $(fasi "$f" "$cpu") | $secondi | bare integer scan | $t_scansione | $(rapporto "$secondi" "$t_scansione") | $obiettivo, ≤ 20 B/point | $mib |"
+    echo "| orvelo-sol $etichetta | uniforme, $cpus, $bpp B/point peak; $(fasi "$f" "$cpu") | $secondi | $(colonne_riferimento) | bare integer scan | $t_scansione | $(rapporto "$secondi" "$t_scansione") | $obiettivo $riferimento, ≤ 20 B/point | $mib |"
   done
 done
 rm -f "$dati"/*.out
