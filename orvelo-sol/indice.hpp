@@ -90,10 +90,16 @@ class Indice {
 
   void Rimuovi(const Posto& p);
 
-  // One step of the tour from q, which sits in the cell of `da`: the live
-  // point nearest to q, as Cerca finds it, removed as Rimuovi removes it,
-  // unless it sits at q itself: Raccogli then takes the place's points.
-  [[nodiscard]] Posto Avanza(Punto q, const Posto& da);
+  // The tour from point 1, which empties the index: always on to the
+  // nearest live point, the lowest number among equally near ones, and
+  // finally back to point 1. Its length, legs summed in tour order with the
+  // leg back last; the numbers in tour order after point 1 into `ordine`,
+  // when given.
+  double Percorri(std::vector<std::uint32_t>* ordine = nullptr);
+  // The same with `blocco` as the loop over a block's rows: how each path
+  // makes the tour (giro.hpp).
+  template <class Blocco>
+  double PercorriCon(const Blocco& blocco, std::vector<std::uint32_t>* ordine);
 
   // Removes every live point that sits exactly at q, adding its number to
   // `numeri`, in no particular order.
@@ -105,6 +111,9 @@ class Indice {
 
   // The empty cells on each side of a grid.
   static constexpr std::uint32_t BORDO = 2;
+
+  // Every allocation of the index and of the tour fails with this name.
+  static constexpr std::string_view ETICHETTA = "Visited";
 
  private:
   // A region's grid: cell (c, r) covers x from x0 + (c - BORDO) * w, w wide,
@@ -167,8 +176,6 @@ class Indice {
   // second level sorts them. Each region's cells start a band.
   static constexpr int BIT_BANDA = 14;
 
-  // Every allocation of the index fails with this name.
-  static constexpr std::string_view ETICHETTA = "Visited";
   static constexpr std::uint32_t NESSUNA = ~std::uint32_t{0};
 
   template <class T>
@@ -198,9 +205,15 @@ class Indice {
   [[nodiscard]] std::uint32_t CellaDi(std::int32_t x, std::int32_t y) const;
 
   // The search.
-  template <bool Giro>
-  [[nodiscard]] bool NelBlocco(Punto q, const Posto& da, Posto& trovato, Ricerca& ricerca,
-                               std::uint32_t (&cella)[2]) const;
+  // A cell's positions.
+  struct Cella {
+    std::uint32_t inizio, fine;
+  };
+  template <bool Giro, class Blocco>
+  [[nodiscard]] bool NelBlocco(Punto q, const Posto& da, Posto& trovato, Ricerca& ricerca, Cella& cella,
+                               const Blocco& blocco) const;
+  template <class Blocco>
+  [[nodiscard]] Posto Avanza(Punto q, const Posto& da, const Blocco& blocco);
   void Conta(const Regione& r);
   [[nodiscard]] Posto CercaOvunque(Punto q, const Posto& da, Ricerca ricerca) const;
   void CercaNellaRegione(std::uint32_t k, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t blocco,
@@ -244,6 +257,7 @@ class Indice {
   }
 
   std::size_t n_;
+  std::size_t uno_ = 0;  // point 1's position
   Vettore<std::int32_t> x_, y_;
   Vettore<std::uint32_t> numeri_;
   Vettore<std::uint32_t> celle_;  // each cell's first position, and n_ after the last

@@ -106,6 +106,7 @@ void Indice::Ordina(Punti punti, unsigned fili) {
       x[d] = px[i];
       y[d] = py[i];
       numeri[d] = static_cast<std::uint32_t>(i + 1);
+      if (i == 0) uno_ = d;
       if (i + 1 - letti == RILASCIO || i + 1 == fine) {
         comune::Rilascia(px.data() + letti, (i + 1 - letti) * sizeof(std::int32_t));
         comune::Rilascia(py.data() + letti, (i + 1 - letti) * sizeof(std::int32_t));
@@ -137,12 +138,12 @@ void Indice::OrdinaBanda(const Celle& cella, std::size_t c0, std::size_t c1, std
   std::int32_t* const x = x_.data();
   std::int32_t* const y = y_.data();
   std::uint32_t* const numeri = numeri_.data();
-  const auto Cella = [&](std::uint32_t i) { return static_cast<std::uint32_t>(cella(x[i], y[i]) - c0); };
+  const auto CellaIn = [&](std::uint32_t i) { return static_cast<std::uint32_t>(cella(x[i], y[i]) - c0); };
   // Points already in cell order, as those of one crowded place are, stay
   // where they are; the others are copied from the first one out of order.
   std::uint32_t i = b;
   for (std::uint32_t prima = 0; i < e; ++i) {
-    const std::uint32_t c = Cella(i);
+    const std::uint32_t c = CellaIn(i);
     if (c < prima) break;
     ++conti[c];
     prima = c;
@@ -150,9 +151,9 @@ void Indice::OrdinaBanda(const Celle& cella, std::size_t c0, std::size_t c1, std
   std::vector<Voce> voci;
   if (i < e) {
     Alloca(ETICHETTA, [&] { voci.resize(e - b); });
-    for (std::uint32_t j = b; j < i; ++j) voci[j - b] = {x[j], y[j], numeri[j], Cella(j)};
+    for (std::uint32_t j = b; j < i; ++j) voci[j - b] = {x[j], y[j], numeri[j], CellaIn(j)};
     for (; i < e; ++i) {
-      const std::uint32_t c = Cella(i);
+      const std::uint32_t c = CellaIn(i);
       voci[i - b] = {x[i], y[i], numeri[i], c};
       ++conti[c];
     }
@@ -168,6 +169,7 @@ void Indice::OrdinaBanda(const Celle& cella, std::size_t c0, std::size_t c1, std
     x[d] = v.x;
     y[d] = v.y;
     numeri[d] = v.numero;
+    if (v.numero == 1) uno_ = d;
   }
 }
 

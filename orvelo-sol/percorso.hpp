@@ -18,9 +18,6 @@ namespace orvelo {
 // and any instructions.
 double CalcolaPercorso(Punti punti, unsigned fili, Istruzioni istruzioni = IstruzioniMigliori());
 
-// The same length over an index built beforehand, which the tour empties.
-double LunghezzaPercorso(Indice& indice);
-
 // The point numbers in tour order, point 1 first; none for no points.
 std::vector<std::uint32_t> OrdinePercorso(Punti punti, unsigned fili, Istruzioni istruzioni = IstruzioniMigliori());
 

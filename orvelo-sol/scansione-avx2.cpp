@@ -15,6 +15,7 @@
 #include <array>
 #include <bit>
 
+#include "giro.hpp"
 #include "vie.hpp"
 
 namespace orvelo::vie {
@@ -78,7 +79,7 @@ __attribute__((AVX2, always_inline)) inline std::uint32_t CandidatiRiga(const Po
 // Each row in up to four pieces of eight: the least square of the three,
 // then, computed again, the points within MARGINE of it, compared exactly
 // when there is more than one.
-__attribute__((AVX2)) Vicino Blocco(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q) {
+__attribute__((AVX2, always_inline)) inline Vicino Blocco(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q) {
   const __m256i qx = _mm256_set1_epi32(q.x), qy = _mm256_set1_epi32(q.y);
   const Riga r0 = RigaDi(p, f, 0), r1 = RigaDi(p, f, 1), r2 = RigaDi(p, f, 2);
   const __m256i minimi =
@@ -166,9 +167,21 @@ __attribute__((AVX2)) Minimo Vicina(const Posizioni& p, std::size_t b, std::size
   return Unisci(chiavi, pos, doppi, e);
 }
 
+// The tour with the loop over a block above inlined in its steps: all of
+// it in one function, where the path's instructions may be used.
+struct Righe256 {
+  __attribute__((AVX2)) Vicino operator()(const Posizioni& p, const std::uint32_t* numeri, Finestra f,
+                                         Punto q) const {
+    return Blocco(p, numeri, f, q);
+  }
+};
+__attribute__((AVX2, flatten)) double Giro(Indice& indice, std::vector<std::uint32_t>* ordine) {
+  return indice.PercorriCon(Righe256{}, ordine);
+}
+
 }  // namespace
 
-Scansioni Avx2() { return {Blocco, Vicina, MediaPortabile, PariVicinaPortabile}; }
+Scansioni Avx2() { return {Blocco, Vicina, MediaPortabile, PariVicinaPortabile, Giro}; }
 
 }  // namespace orvelo::vie
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "giro.hpp"
 #include "vie.hpp"
 
 namespace orvelo::vie {
@@ -42,7 +43,7 @@ __attribute__((AVX512_BMI2, always_inline)) inline std::uint32_t Candidati(__m51
 // Each row in one or two pieces of sixteen; the least square of the three,
 // then the points within MARGINE of it, compared exactly when there is more
 // than one. Written out row by row, so that the vectors stay in registers.
-__attribute__((AVX512_BMI2)) Vicino Blocco(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q) {
+__attribute__((AVX512_BMI2, always_inline)) inline Vicino Blocco(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q) {
   const __m512i qx = _mm512_set1_epi32(q.x), qy = _mm512_set1_epi32(q.y), nessuno = _mm512_set1_epi32(-1);
   const std::uint32_t b0 = InizioRiga(f, 0), b1 = InizioRiga(f, 1), b2 = InizioRiga(f, 2);
   const std::uint32_t n0 = PuntiRiga(f, 0), n1 = PuntiRiga(f, 1), n2 = PuntiRiga(f, 2);
@@ -194,9 +195,21 @@ __attribute__((AVX512_BMI2)) std::size_t PariVicina(const Posizioni& p, const st
   return e;
 }
 
+// The tour with the loop over a block above inlined in its steps: all of
+// it in one function, where the path's instructions may be used.
+struct Righe512 {
+  __attribute__((AVX512_BMI2)) Vicino operator()(const Posizioni& p, const std::uint32_t* numeri, Finestra f,
+                                         Punto q) const {
+    return Blocco(p, numeri, f, q);
+  }
+};
+__attribute__((AVX512_BMI2, flatten)) double Giro(Indice& indice, std::vector<std::uint32_t>* ordine) {
+  return indice.PercorriCon(Righe512{}, ordine);
+}
+
 }  // namespace
 
-Scansioni Avx512() { return {Blocco, Scansione<false>, Scansione<true>, PariVicina}; }
+Scansioni Avx512() { return {Blocco, Scansione<false>, Scansione<true>, PariVicina, Giro}; }
 
 }  // namespace orvelo::vie
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "giro.hpp"
 #include "vie.hpp"
 
 namespace orvelo::vie {
@@ -73,7 +74,16 @@ std::size_t PariVicinaPortabile(const Posizioni& p, const std::uint32_t* numeri,
   return pos;
 }
 
-Scansioni Portabili() { return {BloccoPortabile, VicinaPortabile, MediaPortabile, PariVicinaPortabile}; }
+namespace {
+
+// The tour with the loop over a block above in its steps.
+__attribute__((flatten)) double Giro(Indice& indice, std::vector<std::uint32_t>* ordine) {
+  return indice.PercorriCon(BloccoPortabile, ordine);
+}
+
+}  // namespace
+
+Scansioni Portabili() { return {BloccoPortabile, VicinaPortabile, MediaPortabile, PariVicinaPortabile, Giro}; }
 
 }  // namespace orvelo::vie
 

@@ -88,11 +88,17 @@ using ScansioneDi = Minimo (*)(const Posizioni& p, std::size_t b, std::size_t e,
 using PariDi = std::size_t (*)(const Posizioni& p, const std::uint32_t* numeri, std::size_t b, std::size_t e, Punto q,
                                Chiave chiave);
 
+class Indice;
+// The tour, Indice::Percorri, with the path's loop over a block inlined in
+// its steps.
+using GiroDi = double (*)(Indice& indice, std::vector<std::uint32_t>* ordine);
+
 // One path: its loops.
 struct Scansioni {
   BloccoDi blocco;
   ScansioneDi vicina, media;
   PariDi pari_vicina;
+  GiroDi giro;
 };
 const Scansioni& ScansioniDi(Istruzioni istruzioni);
 

@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
     const std::size_t passi = punti.x.size();
     orvelo::Indice indice(std::move(punti), fili);
     const auto t2 = Orologio::now();
-    const double Dist = orvelo::LunghezzaPercorso(indice);
+    const double Dist = indice.Percorri();
     const auto t3 = Orologio::now();
     const double giro = secondi(t2, t3);
     std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f  ns/passo %.1f\n", fili, secondi(t0, t1),
