@@ -69,11 +69,30 @@ constexpr std::uint64_t Bassi(std::size_t n) { return n >= 64 ? ~std::uint64_t{0
   occupate_[r.colonne + std::size_t{p.cy / 64} * r.larga + p.cx] &= ~(vuota << (p.cy % 64));
 }
 
-// The nearest point among the 3 x 3 cells around q, when it is nearer than
-// every point outside them; and the positions of its cell. Otherwise the
-// best among them goes to the wider search, with whether q lies in da's
-// cell and whether the block was read. The tour's steps always start from
-// q's own cell, which the others check.
+// The nearest live point of a block of `celle` cells a side whose bottom
+// left cell starts at s: the block's loops over its rows, three and then
+// two at a time, and the nearer of the two, the lower number where they are
+// as near; its row counted from the block's bottom.
+template <class Blocco>
+[[gnu::always_inline]] inline Vicino Indice::NelBloccoDi(const Regione& r, const std::uint32_t* s, std::uint16_t celle,
+                                                         Punto q, const Blocco& blocco) const {
+  Vicino v = blocco(posizioni_, numeri_.data(), Finestra{s, r.larga, celle, 3}, q);
+  if (celle == 3) return v;
+  Vicino alto = blocco(posizioni_, numeri_.data(), Finestra{s + 3 * r.larga, r.larga, celle, 2}, q);
+  alto.riga += 3;
+  if (alto.chiave < v.chiave || (alto.chiave == v.chiave && alto.chiave != std::numeric_limits<Chiave>::max() &&
+                                 numeri_[alto.pos] < numeri_[v.pos])) {
+    v = alto;
+  }
+  return v;
+}
+
+// The nearest point among the blocks of 3 x 3, then of 5 x 5 cells around
+// q, once it is nearer than every point outside the block; and the
+// positions of its cell. Otherwise the best of the blocks goes to the wider
+// search, with whether q lies in da's cell and how many cells a side of the
+// blocks were read. The tour's steps always start from q's own cell, which
+// the others check.
 template <bool Giro, class Blocco>
 [[gnu::always_inline]] inline bool Indice::NelBlocco(Punto q, const Posto& da, Posto& trovato, Ricerca& ricerca,
                                                      Cella& cella, const Blocco& blocco) const {
@@ -82,27 +101,35 @@ template <bool Giro, class Blocco>
   const std::int64_t fy = q.y - (r.y0 + (std::int64_t{da.cy} - BORDO) * r.h);
   ricerca.dentro = Giro || (fx >= 0 && fx < r.w && fy >= 0 && fy < r.h && da.cx >= BORDO && da.cy >= BORDO &&
                             da.cx + BORDO < r.larga && da.cy + BORDO < r.alta);
-  if (!ricerca.dentro || !r.blocco3) return false;
-  // The three rows of the block, each a run of three cells.
-  const std::uint32_t* s = celle_.data() + r.prima + (da.cy - 1) * r.larga + da.cx - 1;
-  const std::uint32_t* const s1 = s + r.larga;
-  const std::uint32_t* const s2 = s1 + r.larga;
-  if (std::max({s[3] - s[0], s1[3] - s1[0], s2[3] - s2[0]}) > RIGA) [[unlikely]] {
-    return false;
+  if (!ricerca.dentro) return false;
+  for (std::uint32_t lato = 1; lato <= BORDO; ++lato) {
+    if (!(lato == 1 ? r.blocco3 : r.blocco5)) return false;
+    // The block's rows, each a run of 2 * lato + 1 cells.
+    const auto celle = static_cast<std::uint16_t>(2 * lato + 1);
+    const std::uint32_t* const s = celle_.data() + r.prima + (da.cy - lato) * r.larga + da.cx - lato;
+    std::uint32_t piu_lunga = 0;
+    for (std::uint32_t riga = 0; riga < celle; ++riga) {
+      piu_lunga = std::max(piu_lunga, s[riga * r.larga + celle] - s[riga * r.larga]);
+    }
+    if (piu_lunga > RIGA) [[unlikely]] {
+      return false;
+    }
+    const Vicino v = NelBloccoDi(r, s, celle, q, blocco);
+    ricerca.lati = lato;
+    if (v.chiave == std::numeric_limits<Chiave>::max()) continue;
+    ricerca.migliore = {v.chiave, v.pos};
+    const auto limite = static_cast<std::uint64_t>(Margine(r, q, da.cx, da.cy, fx, fy, lato));
+    if (limite * limite <= v.chiave) [[unlikely]] {
+      continue;
+    }
+    const std::uint32_t* t = s + v.riga * r.larga;
+    std::uint32_t colonna = 0;
+    for (std::uint32_t c = 1; c < celle; ++c) colonna += static_cast<std::uint32_t>(v.pos >= t[c]);
+    trovato = {da.regione, da.cx - lato + colonna, da.cy - lato + v.riga, v.pos};
+    cella = {t[colonna], t[colonna + 1]};
+    return true;
   }
-  const Vicino v = blocco(posizioni_, numeri_.data(), Finestra{s, r.larga, 3, 3}, q);
-  ricerca.blocco = true;
-  if (v.chiave == std::numeric_limits<Chiave>::max()) return false;
-  ricerca.migliore = {v.chiave, v.pos};
-  const auto limite = static_cast<std::uint64_t>(Margine(r, q, da.cx, da.cy, fx, fy, 1));
-  if (limite * limite <= v.chiave) [[unlikely]] {
-    return false;
-  }
-  const std::uint32_t* t = s + v.riga * r.larga;
-  const auto colonna = static_cast<std::uint32_t>(v.pos >= t[1]) + static_cast<std::uint32_t>(v.pos >= t[2]);
-  trovato = {da.regione, da.cx - 1 + colonna, da.cy - 1 + v.riga, v.pos};
-  cella = {t[colonna], t[colonna + 1]};
-  return true;
+  return false;
 }
 
 // One step of the tour from q, which sits in the cell of `da`: the live

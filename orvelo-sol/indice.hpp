@@ -155,12 +155,13 @@ class Indice {
     std::size_t pos = NESSUNO;
   };
 
-  // What the block of 3 x 3 cells leaves to the wider search: the best
-  // among them, whether q lies in the cell it started from and whether the
-  // block was read.
+  // What the blocks of cells round q leave to the wider search: the best
+  // among them, whether q lies in the cell it started from and how many
+  // cells on each side of it the blocks that were read reach.
   struct Ricerca {
     Migliore migliore;
-    bool dentro = false, blocco = false;
+    bool dentro = false;
+    std::uint32_t lati = 0;
   };
 
   // The tiles of the histogram: tile (i, j) holds the x from x0 + i * 2^sx
@@ -209,6 +210,9 @@ class Indice {
   struct Cella {
     std::uint32_t inizio, fine;
   };
+  template <class Blocco>
+  [[nodiscard]] Vicino NelBloccoDi(const Regione& r, const std::uint32_t* s, std::uint16_t celle, Punto q,
+                                   const Blocco& blocco) const;
   template <bool Giro, class Blocco>
   [[nodiscard]] bool NelBlocco(Punto q, const Posto& da, Posto& trovato, Ricerca& ricerca, Cella& cella,
                                const Blocco& blocco) const;

@@ -15,7 +15,7 @@ Posto Indice::CercaOvunque(Punto q, const Posto& da, Ricerca ricerca) const {
   bool dentro = ricerca.dentro;
   std::uint32_t propria = da.regione;
   if (dentro) {
-    CercaNellaRegione(propria, q, da.cx, da.cy, ricerca.blocco ? 2 : 1, migliore);
+    CercaNellaRegione(propria, q, da.cx, da.cy, ricerca.lati + 1, migliore);
   } else {
     // Far from where it was asked to start: from q's own cell, if any.
     propria = RegioneDi(q.x, q.y);
@@ -24,7 +24,8 @@ Posto Indice::CercaOvunque(Punto q, const Posto& da, Ricerca ricerca) const {
       CercaNellaRegione(propria, q, qui.cx, qui.cy, dentro ? 1 : 0, migliore);
     }
   }
-  if (propria == NESSUNA || ChiaveDiPositivi(Territorio(regioni_[propria], q), 0) <= migliore.chiave) {
+  if (propria == NESSUNA ||
+      (!regioni_[propria].sola && ChiaveDiPositivi(Territorio(regioni_[propria], q), 0) <= migliore.chiave)) {
     CercaNeiRami(0, q, propria, migliore);
   }
   return migliore.pos == NESSUNO ? da : PostoDi(migliore.pos);
