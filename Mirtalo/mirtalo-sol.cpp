@@ -233,14 +233,14 @@ int ControllaMossa(const Mossa& M) {
 }
 
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, unsigned fili, std::size_t blocco,
-                              std::size_t parte, Scansione scansione) {
+                              std::size_t parte, ScansioneBlocchi scansione) {
   LettoreBlocchi in(NomeFile, blocco);
   return ContaMosseValide(M, in, fili, blocco, parte, scansione);
 }
 
 std::int64_t ContaMosseValide(Mossa& M, LettoreBlocchi& in, unsigned fili, std::size_t blocco, std::size_t parte,
-                              Scansione scansione) {
-  const bool vettoriale = scansione == Scansione::Vettoriale && Avx2Disponibile();
+                              ScansioneBlocchi scansione) {
+  const bool vettoriale = scansione == ScansioneBlocchi::Vettoriale && Avx2Disponibile();
   const auto dimensione = in.Rimanenti();
   parte = std::max<std::size_t>(parte, 1);
   Conteggio conteggio(M);

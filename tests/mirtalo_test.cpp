@@ -191,9 +191,9 @@ TEST(ControllaMossa, UgualeAllaTabellaACaso) {
 // four bytes it looks past them, and the default.
 const std::size_t BLOCCHI[] = {
     1, 2, 3, 4, 5, 6, 7, 8, 11, 63, 64, 67, 68, 69, 70, 100, 131, 4096, LettoreBlocchi::BLOCCO_FILE};
-const Scansione SCANSIONI[] = {Scansione::Vettoriale, Scansione::Scalare};
+const ScansioneBlocchi SCANSIONI[] = {ScansioneBlocchi::Vettoriale, ScansioneBlocchi::Scalare};
 
-std::int64_t Conta(const std::string& nome, std::size_t blocco, Scansione scansione, unsigned fili = 1,
+std::int64_t Conta(const std::string& nome, std::size_t blocco, ScansioneBlocchi scansione, unsigned fili = 1,
                    std::size_t parte = PARTE_MOSSE) {
   Mossa M{};
   return ContaMosseValide(M, nome, fili, blocco, parte, scansione);
@@ -249,7 +249,7 @@ TEST(ContaMosseValide, CasiNoti) {
     const prova::FileTemporaneo f(c.testo);
     EXPECT_EQ(oracolo::ContaMosseValide(c.testo), c.valide);
     for (const std::size_t blocco : BLOCCHI) {
-      for (const Scansione s : SCANSIONI) {
+      for (const ScansioneBlocchi s : SCANSIONI) {
         SCOPED_TRACE(blocco);
         EXPECT_EQ(Conta(f.nome(), blocco, s), c.valide);
       }
@@ -267,7 +267,7 @@ TEST(ContaMosseValide, TokenLungoQuantoUnBlocco) {
     token.resize(blocco, '+');
     const prova::FileTemporaneo f(token + std::string(blocco, ' ') + token);
     const std::int64_t attese = blocco >= 5 ? 2 : 0;
-    for (const Scansione s : SCANSIONI) EXPECT_EQ(Conta(f.nome(), blocco, s), attese);
+    for (const ScansioneBlocchi s : SCANSIONI) EXPECT_EQ(Conta(f.nome(), blocco, s), attese);
   }
 }
 
@@ -332,7 +332,7 @@ TEST(ContaMosseValide, UgualeAlConteggioLetterale) {
     for (const std::size_t blocco : BLOCCHI) {
       // The tiniest blocks are skipped on large files only to keep the test quick.
       if (grande && blocco < 63) continue;
-      for (const Scansione s : SCANSIONI) {
+      for (const ScansioneBlocchi s : SCANSIONI) {
         SCOPED_TRACE(blocco);
         ASSERT_EQ(Conta(nome, blocco, s), attese);
       }
