@@ -11,8 +11,6 @@
 
 namespace mirtalo {
 
-using namespace comune;
-
 // A column letter as a number: (c - 'A') + 1 in signed 8-bit character
 // arithmetic, so that A is 1, H is 8, a lowercase a is 33 and a byte from 128
 // upward is negative. Nothing is validated.
