@@ -182,7 +182,7 @@ TEST_P(Manuale, DiagnosticheComeIlProgramma) {
     // that it begins with the name the program was invoked by: the first
     // word of the usage text's first line.
     std::string err = atteso->err;
-    if (const std::size_t a = err.find('\n'); riga->inv.comando && err.starts_with("Linea di comando errata!\n")) {
+    if (const std::size_t a = err.find('\n'); riga->inv.comando && err.starts_with(tabella::LINEA)) {
       const std::size_t b = err.find(' ', a + 1);
       if (b != std::string::npos) err.replace(a + 1, b - a - 1, p.nome);
     }
