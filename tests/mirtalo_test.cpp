@@ -16,6 +16,7 @@
 #include "file_temporaneo.hpp"
 #include "mirtalo-sol.hpp"
 #include "oracoli.hpp"
+#include "tabella.hpp"
 #include "testi.hpp"
 
 namespace {
@@ -35,13 +36,16 @@ Failure FallimentoDi(std::vector<const char*> argv) {
   return {0, ""};
 }
 
+// The table's message for a wrong command line, with the status that
+// main returns, -1, which the table sees as 255.
 TEST(InterpretaLineaComando, SoloUnArgomento) {
+  const std::string& atteso = tabella::RigaDi(tabella::Mirtalo(), "nessun argomento").primo.err;
   for (const auto& argv :
        {std::vector<const char*>{}, {"mirtalo"}, {"mirtalo", "a", "b"}, {"mirtalo", "a", "b", "c"}}) {
     SCOPED_TRACE(argv.size());
     const Failure f = FallimentoDi(argv);
     EXPECT_EQ(f.status(), -1);
-    EXPECT_EQ(f.message(), "Linea di comando errata!\n");
+    EXPECT_EQ(f.message(), atteso);
   }
   EXPECT_EQ(InterpretaLineaComando(std::vector<const char*>{"mirtalo", "mosse.txt"}), "mosse.txt");
 }
@@ -52,7 +56,7 @@ TEST(InterpretaLineaComando, NomeLungoRifiutatoNonTroncato) {
   EXPECT_EQ(InterpretaLineaComando(std::vector<const char*>{"mirtalo", limite.c_str()}), limite);
   const Failure f = FallimentoDi({"mirtalo", oltre.c_str()});
   EXPECT_EQ(f.status(), -1);
-  EXPECT_EQ(f.message(), "Nome di file troppo lungo: al massimo 255 caratteri!\n");
+  EXPECT_EQ(f.message(), tabella::RigaDi(tabella::Mirtalo(), "nome troppo lungo").primo.err);
 }
 
 TEST(Resoconto, SenzaACapoFinale) {
@@ -396,20 +400,23 @@ TEST(ContaMosseValide, FileCheCresce) {
   }
 }
 
+// The table's messages for a file that does not exist and for a folder,
+// naming the file that the routine is given.
 TEST(ContaMosseValide, FileCheNonSiPuoLeggere) {
   const std::pair<std::string, std::string> casi[] = {
-      {"/nonesiste/mosse.txt", "Errore nell'apertura del file /nonesiste/mosse.txt!\n"},
-      {"/", "Errore nella lettura del file /!\n"},
+      {"/nonesiste/mosse.txt", "file inesistente"},
+      {"/", "cartella"},
   };
-  for (const auto& [nome, atteso] : casi) {
+  for (const auto& [nome, riga] : casi) {
     SCOPED_TRACE(nome);
+    const prova::Atteso atteso = tabella::AttesoPer(tabella::Mirtalo(), riga, nome);
     Mossa M{};
     try {
       ContaMosseValide(M, nome);
       ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
-      EXPECT_EQ(f.status(), 2);
-      EXPECT_EQ(f.message(), atteso);
+      EXPECT_EQ(f.status(), atteso.status);
+      EXPECT_EQ(f.message(), atteso.err);
     }
   }
 }

@@ -23,6 +23,13 @@ const Riga& RigaDi(const Tabella& t, std::string_view nome) {
   return *riga;
 }
 
+prova::Atteso AttesoPer(const Tabella& t, std::string_view riga, const std::string& file) {
+  const Riga& r = RigaDi(t, riga);
+  prova::Atteso atteso = r.primo;
+  atteso.err = prova::Sostituisci(atteso.err, r.inv.argomenti.at(0), file);
+  return atteso;
+}
+
 void PrintTo(const Voce& c, std::ostream* os) { *os << c.riga->nome; }
 
 std::vector<Voce> Casi(const Tabella& t, bool secondo) {

@@ -91,6 +91,11 @@ std::vector<Voce> Casi(const Tabella& t, bool secondo);
 // throws std::out_of_range.
 const Riga& RigaDi(const Tabella& t, std::string_view nome);
 
+// What the first program expects of row `riga`, its message naming `file`
+// where the row names its first argument: the row's failure for a file
+// that a test names on its own.
+prova::Atteso AttesoPer(const Tabella& t, std::string_view riga, const std::string& file);
+
 // A row's name as a test's name.
 std::string NomeVoce(const testing::TestParamInfo<Voce>& info);
 
