@@ -19,6 +19,12 @@ using namespace comune;
 
 namespace {
 
+// What the report's failed allocations are called in their messages: the
+// counts of the squares and the blocks' starts, and the buffers that the
+// blocks are composed in.
+constexpr std::string_view INDICE = "l'indice dei quadrati";
+constexpr std::string_view USCITA = "il buffer di scrittura";
+
 // The largest root whose square is still a 32-bit value (46340² =
 // 2147395600): no base farther from 0 can pair with anything in a list.
 constexpr std::int32_t RADICE_MASSIMA = 46340;
@@ -188,8 +194,8 @@ void ScriviVoce(VoceRadice& radice, std::size_t r, const Conteggi& parziali, std
 // needs zeroing when it is made.
 Radici ContaQuadrati(std::span<const std::int32_t> quadrati, unsigned fili) {
   const std::size_t pezzi = std::min<std::size_t>(fili, quadrati.size() / QUADRATI_A_PEZZO + 1);
-  auto parziali = Alloca("l'indice dei quadrati", [&] { return Conteggi(pezzi * RADICI); });
-  auto radici = Alloca("l'indice dei quadrati", [] { return Radici(RADICI); });
+  auto parziali = Alloca(INDICE, [&] { return Conteggi(pezzi * RADICI); });
+  auto radici = Alloca(INDICE, [] { return Radici(RADICI); });
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     std::uint32_t* const mio = parziali.data() + t * RADICI;
     std::fill(mio, mio + RADICI, 0);
@@ -217,7 +223,7 @@ class Blocchi {
  public:
   Blocchi(const Coppie& coppie, std::size_t capacita, unsigned fili) : coppie_(coppie), capacita_(capacita) {
     const std::size_t segmenti = (coppie.Basi() + SEGMENTO - 1) / SEGMENTO;
-    inizi_ = Alloca("l'indice dei quadrati", [&] { return std::vector<std::uint64_t>(segmenti + 1); });
+    inizi_ = Alloca(INDICE, [&] { return std::vector<std::uint64_t>(segmenti + 1); });
     OgniPezzo(segmenti, fili, [&](std::size_t s) {
       std::uint64_t b = 0;
       for (std::size_t i = s * SEGMENTO; i < std::min(coppie.Basi(), (s + 1) * SEGMENTO); ++i) {
@@ -255,7 +261,7 @@ class Blocchi {
 
 // On one thread: each block composed, then written, in one buffer.
 void ScriviInSequenza(const Blocchi& blocchi, std::size_t passo, const Destinazione& scrivi) {
-  std::vector<char> buffer = Alloca("il buffer di scrittura", [&] { return std::vector<char>(passo); });
+  std::vector<char> buffer = Alloca(USCITA, [&] { return std::vector<char>(passo); });
   for (std::uint64_t k = 0; k < blocchi.Numero(); ++k) {
     blocchi.Blocco(k, buffer);
     scrivi(std::string_view(buffer.data(), blocchi.Lunghezza(k)));
@@ -279,9 +285,9 @@ class Anello {
  public:
   Anello(const Blocchi& blocchi, std::size_t compositori, std::size_t passo)
       : blocchi_(blocchi), posti_(compositori + 2), passo_(passo) {
-    buffer_ = Alloca("il buffer di scrittura", [&] { return std::vector<char>(posti_ * passo_); });
-    pronto_ = Alloca("il buffer di scrittura", [&] { return std::vector<std::atomic<std::uint64_t>>(posti_); });
-    libero_ = Alloca("il buffer di scrittura", [&] { return std::vector<std::atomic<std::uint64_t>>(posti_); });
+    buffer_ = Alloca(USCITA, [&] { return std::vector<char>(posti_ * passo_); });
+    pronto_ = Alloca(USCITA, [&] { return std::vector<std::atomic<std::uint64_t>>(posti_); });
+    libero_ = Alloca(USCITA, [&] { return std::vector<std::atomic<std::uint64_t>>(posti_); });
     for (std::size_t j = 0; j < posti_; ++j) {
       pronto_[j].store(0);
       libero_[j].store(j);
