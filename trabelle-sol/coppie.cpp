@@ -215,15 +215,20 @@ Radici ContaQuadrati(std::span<const std::int32_t> quadrati, unsigned fili) {
 // block's first base is found by walking from its segment's start.
 constexpr std::size_t SEGMENTO = 4096;
 
+// The first list's segments, the last one shorter.
+std::size_t Segmenti(const Coppie& coppie) { return (coppie.Basi() + SEGMENTO - 1) / SEGMENTO; }
+
 // The report cut into blocks of `capacita` bytes, block k its bytes
 // [k capacita, (k + 1) capacita): each is composed on its own, whatever
 // thread composes it, from the first byte of each segment of the first list,
 // inizi[s], which the constructor sums on up to `fili` threads.
 class Blocchi {
  public:
-  Blocchi(const Coppie& coppie, std::size_t capacita, unsigned fili) : coppie_(coppie), capacita_(capacita) {
-    const std::size_t segmenti = (coppie.Basi() + SEGMENTO - 1) / SEGMENTO;
-    inizi_ = Alloca(INDICE, [&] { return std::vector<std::uint64_t>(segmenti + 1); });
+  Blocchi(const Coppie& coppie, std::size_t capacita, unsigned fili)
+      : coppie_(coppie),
+        capacita_(capacita),
+        inizi_(Alloca(INDICE, [&] { return std::vector<std::uint64_t>(Segmenti(coppie) + 1); })) {
+    const std::size_t segmenti = inizi_.size() - 1;
     OgniPezzo(segmenti, fili, [&](std::size_t s) {
       std::uint64_t b = 0;
       for (std::size_t i = s * SEGMENTO; i < std::min(coppie.Basi(), (s + 1) * SEGMENTO); ++i) {
@@ -284,10 +289,12 @@ void Attendi(const std::atomic<std::uint64_t>& a, std::uint64_t atteso) {
 class Anello {
  public:
   Anello(const Blocchi& blocchi, std::size_t compositori, std::size_t passo)
-      : blocchi_(blocchi), posti_(compositori + 2), passo_(passo) {
-    buffer_ = Alloca(USCITA, [&] { return std::vector<char>(posti_ * passo_); });
-    pronto_ = Alloca(USCITA, [&] { return std::vector<std::atomic<std::uint64_t>>(posti_); });
-    libero_ = Alloca(USCITA, [&] { return std::vector<std::atomic<std::uint64_t>>(posti_); });
+      : blocchi_(blocchi),
+        posti_(compositori + 2),
+        passo_(passo),
+        buffer_(Alloca(USCITA, [&] { return std::vector<char>(posti_ * passo_); })),
+        pronto_(Alloca(USCITA, [&] { return std::vector<std::atomic<std::uint64_t>>(posti_); })),
+        libero_(Alloca(USCITA, [&] { return std::vector<std::atomic<std::uint64_t>>(posti_); })) {
     for (std::size_t j = 0; j < posti_; ++j) {
       pronto_[j].store(0);
       libero_[j].store(j);
