@@ -3,6 +3,7 @@
 // usage text names it, and where orvelo-sol prints its report the drawing's
 // column is left out (its pictures are checked by figure).
 #include <string>
+#include <string_view>
 
 #include "tabella.hpp"
 #include "testi.hpp"
@@ -14,13 +15,10 @@ using prova::Invocazione;
 using prova::Ripeti;
 using prova::UscitaStandard;
 
-// The message and the usage text of a wrong command line, with the name
-// that the program was invoked by.
-std::string TestoUso(const std::string& comando) {
-  return LINEA + comando +
-         " nomefile\n"
-         "nomefile: file contenente le coordinate\n";
-}
+// The usage text after the name that the program was invoked by.
+constexpr std::string_view ARGOMENTI =
+    " nomefile\n"
+    "nomefile: file contenente le coordinate\n";
 
 Invocazione ConFile(const std::string& contenuto) {
   return {.argomenti = {"punti.txt"}, .file = {{"punti.txt", contenuto}}};
@@ -28,7 +26,8 @@ Invocazione ConFile(const std::string& contenuto) {
 
 // A wrong command line: each program's usage text.
 Riga Uso(std::string nome, Invocazione inv) {
-  return {std::move(nome), std::move(inv), Fallito(TestoUso("orvelo-sol"), 1), Fallito(TestoUso("orvelo-disegna"), 1)};
+  return {std::move(nome), std::move(inv), Fallito(TestoUso("orvelo-sol", ARGOMENTI), 1),
+          Fallito(TestoUso("orvelo-disegna", ARGOMENTI), 1)};
 }
 
 // A point file that is not one: the message names it, status 4.
@@ -69,7 +68,7 @@ Tabella Costruisci() {
       Uso("due argomenti", {.argomenti = {"a", "b"}}),
       Uso("tre argomenti", {.argomenti = {"a", "b", "c"}}),
       // The usage text names the program as it was invoked.
-      Fallisce("invocato per un percorso", {.comando = "./bin/orvelo"}, TestoUso("./bin/orvelo"), 1),
+      Fallisce("invocato per un percorso", {.comando = "./bin/orvelo"}, TestoUso("./bin/orvelo", ARGOMENTI), 1),
       Fallisce("file inesistente", {.argomenti = {"manca.txt"}}, "Errore nell'apertura del file manca.txt!\n", 2),
       Fallisce("nome vuoto", {.argomenti = {""}}, "Errore nell'apertura del file !\n", 2),
       // A name one byte too long is refused, never cut down to the file below.
@@ -87,7 +86,7 @@ Tabella Costruisci() {
       Fallisce("nome con lettere accentate", {.argomenti = {"caff\xc3\xa8"}},
                "Errore nell'apertura del file caff\xc3\xa8!\n", 2),
       // The invocation name in the usage text is shown as a file name is.
-      Fallisce("invocato con sequenza di escape", {.comando = "\x1b[31mX"}, TestoUso("\\033[31mX"), 1),
+      Fallisce("invocato con sequenza di escape", {.comando = "\x1b[31mX"}, TestoUso("\\033[31mX", ARGOMENTI), 1),
       // A file of /proc reports 0 bytes and holds its process's argv: it is
       // read to its end, as a pipe is, not taken for empty.
       Successo("file di /proc", {.argomenti = {"/proc/self/cmdline"}, .comando = "2 0 0 3 4 "},

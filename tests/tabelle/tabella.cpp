@@ -16,6 +16,10 @@ Riga Fallisce(std::string nome, prova::Invocazione inv, std::string err, int sta
   return {std::move(nome), std::move(inv), atteso, atteso};
 }
 
+std::string TestoUso(const std::string& comando, std::string_view argomenti) {
+  return LINEA + comando + std::string(argomenti);
+}
+
 const Riga& RigaDi(const Tabella& t, std::string_view nome) {
   const auto riga = std::ranges::find(t.righe, nome, &Riga::nome);
   if (riga == t.righe.end())

@@ -72,6 +72,11 @@ prova::Atteso Fallito(std::string err, int status);
 // A row that every program of its table fails alike.
 Riga Fallisce(std::string nome, prova::Invocazione inv, std::string err, int status);
 
+// What a program that has a usage text prints for a wrong command line:
+// LINEA, then the name it was invoked by and the rest of its usage text,
+// `argomenti`.
+std::string TestoUso(const std::string& comando, std::string_view argomenti);
+
 const Tabella& Orvelo();    // orvelo-sol and orvelo-disegna
 const Tabella& Trabelle();  // trabelle-sol
 const Tabella& Mirtalo();   // mirtalo-sol and mirtalo

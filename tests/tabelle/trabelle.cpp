@@ -1,5 +1,6 @@
 // trabelle-sol.
 #include <string>
+#include <string_view>
 
 #include "tabella.hpp"
 #include "testi.hpp"
@@ -11,14 +12,11 @@ using prova::Invocazione;
 using prova::Ripeti;
 using prova::UscitaStandard;
 
-// The message and the usage text of a wrong command line, with the name
-// that the program was invoked by.
-std::string TestoUso(const std::string& comando) {
-  return LINEA + comando +
-         " nomefile1 nomefile2\n"
-         "nomefile1: file contenente la prima   lista di interi\n"
-         "nomefile2: file contenente la seconda lista di interi\n";
-}
+// The usage text after the name that the program was invoked by.
+constexpr std::string_view ARGOMENTI =
+    " nomefile1 nomefile2\n"
+    "nomefile1: file contenente la prima   lista di interi\n"
+    "nomefile2: file contenente la seconda lista di interi\n";
 
 Invocazione ConFile(const std::string& basi, const std::string& quadrati) {
   return {.argomenti = {"b.txt", "q.txt"}, .file = {{"b.txt", basi}, {"q.txt", quadrati}}};
@@ -48,15 +46,15 @@ Riga Vie(std::string nome, const std::string& prima, std::string out, std::strin
 
 Tabella Costruisci() {
   Tabella t{"trabelle-sol", "", {}, {}};
-  const std::string uso = TestoUso("trabelle-sol");
+  const std::string uso = TestoUso("trabelle-sol", ARGOMENTI);
   t.righe = {
       Fallisce("nessun argomento", {}, uso, 1),
       Fallisce("un argomento", {.argomenti = {"b.txt"}, .file = {{"b.txt", "2"}}}, uso, 1),
       Fallisce("tre argomenti", {.argomenti = {"a", "b", "c"}}, uso, 1),
       // The usage text names the program as it was invoked.
-      Fallisce("invocato per un percorso", {.comando = "./t"}, TestoUso("./t"), 1),
+      Fallisce("invocato per un percorso", {.comando = "./t"}, TestoUso("./t", ARGOMENTI), 1),
       // The invocation name in the usage text is shown as a file name is.
-      Fallisce("invocato con sequenza di escape", {.comando = "\x1b[31mX"}, TestoUso("\\033[31mX"), 1),
+      Fallisce("invocato con sequenza di escape", {.comando = "\x1b[31mX"}, TestoUso("\\033[31mX", ARGOMENTI), 1),
       // A file of /proc reports 0 bytes and holds its process's argv: it is
       // read to its end, as a pipe is, not taken for an empty list. Its list
       // ends at the NUL after argv[0].
