@@ -95,6 +95,18 @@ Tabella Costruisci() {
       Successo("nome lungo al limite", {.argomenti = {LUNGO}, .file = {{LUNGO, "2 0 0 3 4"}}},
                "Distanza percorsa: 10.000\n"),
       Errore("cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, "Errore nella lettura del file dir!\n", 2),
+      // A point file cut short while it is read: after the reads of its
+      // first block and of where its parts end, so that the parts find it
+      // short, or at its first read, so that it is read in sequence to its
+      // new end. The bytes it lost might have held anything.
+      Errore("file accorciato mentre e letto a parti", Accorciata(ConFile(Retta(200000)), 2),
+             "Errore nella lettura del file punti.txt!\n", 2),
+      Errore("file accorciato alla prima lettura", Accorciata(ConFile(Retta(200000)), 0),
+             "Errore nella lettura del file punti.txt!\n", 2),
+      // The N-th pair lies in the bytes that are left.
+      Successo("file accorciato dopo l'ultima coppia",
+               Accorciata(ConFile("2\n0 0\n3 4\n" + Ripeti("x ", std::size_t{1} << 20)), 2),
+               "Distanza percorsa: 10.000\n"),
       // A name's control characters are shown escaped, so that no name can
       // drive the terminal; every other byte is shown as it is.
       Errore("nome con sequenza di escape", {.argomenti = {"\x1b[31mx"}}, "Errore nell'apertura del file \\033[31mx!\n",
