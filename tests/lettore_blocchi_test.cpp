@@ -44,7 +44,7 @@ TEST(LettoreBlocchi, FineDiUnFile) {
     std::optional<std::uint64_t> dichiarata;
     bool accorciato;
   };
-  const Caso casi[] = {{std::nullopt, false}, {0, false}, {1, false}, {99, false},
+  const Caso casi[] = {{std::nullopt, false}, {0, false},  {1, false},  {99, false},
                        {100, false},          {101, true}, {1000, true}};
   for (const Caso& c : casi) {
     for (const std::size_t blocco : BLOCCHI) {
@@ -65,7 +65,7 @@ TEST(LettoreBlocchi, FineDiUnIntervallo) {
     bool errore;
   };
   const Caso casi[] = {
-      {0, 100, false}, {0, 60, false}, {50, 100, false}, {100, 100, false}, {99, 100, false},
+      {0, 100, false}, {0, 60, false},  {50, 100, false}, {100, 100, false}, {99, 100, false},
       {0, 101, true},  {99, 200, true}, {100, 101, true}, {150, 160, true},
   };
   const LettoreBlocchi file(f.nome());

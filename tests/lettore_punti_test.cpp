@@ -106,10 +106,12 @@ TEST(CaricaPunti, ConfiniTraLeParti) {
       {"senza difetti", prova::FileDiPunti(6), "10,-11 12,-13 14,-15 16,-17 18,-19 20,-21 "},
       {"difetto nella prima parte", prova::FileDiPunti(40, 1, "x"), "4 Coordinata non intera al punto 1 del file "},
       // 1.5, the y of point 21, is no integer: not 1 and then a bad point 22.
-      {"difetto in una parte di mezzo", prova::FileDiPunti(40, 41, "1.5"), "4 Coordinata non intera al punto 21 del file "},
+      {"difetto in una parte di mezzo", prova::FileDiPunti(40, 41, "1.5"),
+       "4 Coordinata non intera al punto 21 del file "},
       {"difetto nell'ultima parte", prova::FileDiPunti(40, 78, "-2147483649"),
        "4 Coordinata fuori dall'intervallo a 32 bit al punto 40 del file "},
-      {"segno in fondo all'ultima parte", prova::FileDiPunti(40, 79, "-"), "4 Coordinata non intera al punto 40 del file "},
+      {"segno in fondo all'ultima parte", prova::FileDiPunti(40, 79, "-"),
+       "4 Coordinata non intera al punto 40 del file "},
       {"file troppo corto", prova::FileDiPunti(40).substr(0, 200) + "\n                               ", "4 Il file "},
   };
   for (const Caso& c : casi) {

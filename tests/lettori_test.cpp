@@ -229,7 +229,8 @@ TEST_P(Lettori, OltreLaDimensioneDichiarata) {
     for (const std::uint64_t dichiarata : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5}, vera / 3, vera / 2,
                                            vera - 1, vera, vera + 1, vera + 100, vera + (std::uint64_t{1} << 20)}) {
       const std::string previsto = dichiarata > vera && t.bisogno > vera ? ErroreDiLettura(f.nome()) : atteso;
-      for (const std::size_t parte : {std::size_t{5}, std::size_t{7}, std::size_t{64}, std::size_t{1000}, IN_UN_PASSO}) {
+      for (const std::size_t parte :
+           {std::size_t{5}, std::size_t{7}, std::size_t{64}, std::size_t{1000}, IN_UN_PASSO}) {
         for (const std::size_t blocco : Blocchi(parte)) {
           for (const unsigned fili : {1U, 3U, 16U}) {
             SCOPED_TRACE(testing::Message() << "dichiarata " << dichiarata << ", parte " << parte << ", blocco "
@@ -250,8 +251,8 @@ TEST_P(Lettori, FileCheSiAccorcia) {
   for (const Testo& t : GetParam().testi()) {
     SCOPED_TRACE(t.testo.substr(0, 40));
     const std::uint64_t vera = t.testo.size();
-    for (const std::uint64_t resta : {std::uint64_t{0}, std::uint64_t{1}, t.bisogno - 1, t.bisogno, vera / 3, vera / 2,
-                                      vera - 1}) {
+    for (const std::uint64_t resta :
+         {std::uint64_t{0}, std::uint64_t{1}, t.bisogno - 1, t.bisogno, vera / 3, vera / 2, vera - 1}) {
       if (resta >= vera) continue;
       for (const std::size_t parte : {std::size_t{7}, std::size_t{64}, IN_UN_PASSO}) {
         for (const unsigned fili : {1U, 3U, 16U}) {
@@ -281,8 +282,8 @@ TEST_P(Lettori, FileCheCresce) {
     for (const std::size_t prima : c.prima) {
       for (const auto& [blocco, parte] : {std::pair<std::size_t, std::size_t>{64, 50}, {4096, 1000}}) {
         for (const unsigned fili : {1U, 4U}) {
-          SCOPED_TRACE(testing::Message() << prima << " byte prima, blocco " << blocco << ", parte " << parte << ", "
-                                          << fili << " fili");
+          SCOPED_TRACE(testing::Message()
+                       << prima << " byte prima, blocco " << blocco << ", parte " << parte << ", " << fili << " fili");
           const prova::FileTemporaneo f(c.testo.substr(0, prima));
           LettoreBlocchi in(f.nome(), blocco);
           f.Aggiungi(c.testo.substr(prima));

@@ -66,14 +66,10 @@ Tabella Costruisci() {
       // finds where its parts end, so that the parts find it short, or
       // before its first read, so that it is read in sequence to its new
       // end. The bytes it lost might have held any number of moves.
-      {"file accorciato mentre e letto a parti",
-       Accorciata(ConFile(Ripeti("A1-H8 ", std::size_t{1} << 20)), 1),
-       Fallito("Errore nella lettura del file mosse.txt!\n", 2),
-       ZERO},
-      {"file accorciato prima della prima lettura",
-       Accorciata(ConFile(Ripeti("A1-H8 ", std::size_t{1} << 20)), 0),
-       Fallito("Errore nella lettura del file mosse.txt!\n", 2),
-       ZERO},
+      {"file accorciato mentre e letto a parti", Accorciata(ConFile(Ripeti("A1-H8 ", std::size_t{1} << 20)), 1),
+       Fallito("Errore nella lettura del file mosse.txt!\n", 2), ZERO},
+      {"file accorciato prima della prima lettura", Accorciata(ConFile(Ripeti("A1-H8 ", std::size_t{1} << 20)), 0),
+       Fallito("Errore nella lettura del file mosse.txt!\n", 2), ZERO},
       // A name one byte too long is refused, never cut down to the file below.
       {"nome troppo lungo",
        {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "A1-H8"}}},
