@@ -24,6 +24,7 @@ const std::string USO_DISEGNA =
     "orvelo-disegna nomefile\n"
     "nomefile: file contenente le coordinate\n";
 const std::string SCRITTURA = "Errore nella scrittura dei risultati!\n";
+const std::string SENZA_CONTEGGIO = "Il file punti.txt non inizia con il numero dei punti!\n";
 
 Invocazione ConFile(const std::string& contenuto) {
   return {.argomenti = {"punti.txt"}, .file = {{"punti.txt", contenuto}}};
@@ -161,21 +162,18 @@ Tabella Costruisci() {
         return r;
       }(),
 
-      Vie(Difetto("file vuoto", "", "Il file punti.txt non inizia con il numero dei punti!\n")),
-      Difetto("conteggio non numerico", "tre\n0 0\n", "Il file punti.txt non inizia con il numero dei punti!\n"),
+      Vie(Difetto("file vuoto", "", SENZA_CONTEGGIO)),
+      Difetto("conteggio non numerico", "tre\n0 0\n", SENZA_CONTEGGIO),
       // The count is a whole token, as a coordinate is: glued to anything
       // but whitespace it is no count, whatever its digits, and the fault is
       // not point 1's. Read as "%d" reads, 2x would be a count of 2.
-      Vie(Difetto("conteggio incollato a una lettera", "2x\n0 0\n3 4\n",
-                  "Il file punti.txt non inizia con il numero dei punti!\n")),
-      Difetto("conteggio decimale", "2.0\n0 0\n3 4\n", "Il file punti.txt non inizia con il numero dei punti!\n"),
-      Difetto("conteggio con la virgola", "2,\n0 0\n3 4\n", "Il file punti.txt non inizia con il numero dei punti!\n"),
-      Difetto("conteggio con esponente", "2e0\n0 0\n3 4\n", "Il file punti.txt non inizia con il numero dei punti!\n"),
-      Difetto("conteggio incollato a un segno", "2-0 0 3 4", "Il file punti.txt non inizia con il numero dei punti!\n"),
-      Difetto("conteggio fuori intervallo e incollato", "99999999999x 0 0",
-              "Il file punti.txt non inizia con il numero dei punti!\n"),
-      Difetto("conteggio negativo e incollato", "-3x\n0 0\n",
-              "Il file punti.txt non inizia con il numero dei punti!\n"),
+      Vie(Difetto("conteggio incollato a una lettera", "2x\n0 0\n3 4\n", SENZA_CONTEGGIO)),
+      Difetto("conteggio decimale", "2.0\n0 0\n3 4\n", SENZA_CONTEGGIO),
+      Difetto("conteggio con la virgola", "2,\n0 0\n3 4\n", SENZA_CONTEGGIO),
+      Difetto("conteggio con esponente", "2e0\n0 0\n3 4\n", SENZA_CONTEGGIO),
+      Difetto("conteggio incollato a un segno", "2-0 0 3 4", SENZA_CONTEGGIO),
+      Difetto("conteggio fuori intervallo e incollato", "99999999999x 0 0", SENZA_CONTEGGIO),
+      Difetto("conteggio negativo e incollato", "-3x\n0 0\n", SENZA_CONTEGGIO),
       Difetto("conteggio zero", "0\n", "Il numero dei punti nel file punti.txt è minore di 1!\n"),
       Vie(Difetto("conteggio zero e numeri", "0 1 2", "Il numero dei punti nel file punti.txt è minore di 1!\n")),
       Difetto("conteggio negativo", "-3\n0 0\n", "Il numero dei punti nel file punti.txt è minore di 1!\n"),
