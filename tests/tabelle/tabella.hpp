@@ -77,6 +77,10 @@ Riga Fallisce(std::string nome, prova::Invocazione inv, std::string err, int sta
 // `argomenti`.
 std::string TestoUso(const std::string& comando, std::string_view argomenti);
 
+// The invocation with the file its first argument names cut to 1000 bytes
+// while the program reads it, once `dopo` reads of it have found it whole.
+prova::Invocazione Accorciata(prova::Invocazione inv, int dopo);
+
 const Tabella& Orvelo();    // orvelo-sol and orvelo-disegna
 const Tabella& Trabelle();  // trabelle-sol
 const Tabella& Mirtalo();   // mirtalo-sol and mirtalo
