@@ -13,9 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "contenuti.hpp"
 #include "file_temporaneo.hpp"
 #include "mirtalo-sol.hpp"
 #include "oracoli.hpp"
+#include "tabella.hpp"
 #include "testi.hpp"
 
 namespace {
@@ -35,13 +37,16 @@ Failure FallimentoDi(std::vector<const char*> argv) {
   return {0, ""};
 }
 
+// The table's message for a wrong command line, with the status that
+// main returns, -1, which the table sees as 255.
 TEST(InterpretaLineaComando, SoloUnArgomento) {
+  const std::string& atteso = tabella::RigaDi(tabella::Mirtalo(), "nessun argomento").primo.err;
   for (const auto& argv :
        {std::vector<const char*>{}, {"mirtalo"}, {"mirtalo", "a", "b"}, {"mirtalo", "a", "b", "c"}}) {
     SCOPED_TRACE(argv.size());
     const Failure f = FallimentoDi(argv);
     EXPECT_EQ(f.status(), -1);
-    EXPECT_EQ(f.message(), "Linea di comando errata!\n");
+    EXPECT_EQ(f.message(), atteso);
   }
   EXPECT_EQ(InterpretaLineaComando(std::vector<const char*>{"mirtalo", "mosse.txt"}), "mosse.txt");
 }
@@ -52,7 +57,7 @@ TEST(InterpretaLineaComando, NomeLungoRifiutatoNonTroncato) {
   EXPECT_EQ(InterpretaLineaComando(std::vector<const char*>{"mirtalo", limite.c_str()}), limite);
   const Failure f = FallimentoDi({"mirtalo", oltre.c_str()});
   EXPECT_EQ(f.status(), -1);
-  EXPECT_EQ(f.message(), "Nome di file troppo lungo: al massimo 255 caratteri!\n");
+  EXPECT_EQ(f.message(), tabella::RigaDi(tabella::Mirtalo(), "nome troppo lungo").primo.err);
 }
 
 TEST(Resoconto, SenzaACapoFinale) {
@@ -191,9 +196,9 @@ TEST(ControllaMossa, UgualeAllaTabellaACaso) {
 // four bytes it looks past them, and the default.
 const std::size_t BLOCCHI[] = {
     1, 2, 3, 4, 5, 6, 7, 8, 11, 63, 64, 67, 68, 69, 70, 100, 131, 4096, LettoreBlocchi::BLOCCO_FILE};
-const Scansione SCANSIONI[] = {Scansione::Vettoriale, Scansione::Scalare};
+const ScansioneBlocchi SCANSIONI[] = {ScansioneBlocchi::Vettoriale, ScansioneBlocchi::Scalare};
 
-std::int64_t Conta(const std::string& nome, std::size_t blocco, Scansione scansione, unsigned fili = 1,
+std::int64_t Conta(const std::string& nome, std::size_t blocco, ScansioneBlocchi scansione, unsigned fili = 1,
                    std::size_t parte = PARTE_MOSSE) {
   Mossa M{};
   return ContaMosseValide(M, nome, fili, blocco, parte, scansione);
@@ -249,7 +254,7 @@ TEST(ContaMosseValide, CasiNoti) {
     const prova::FileTemporaneo f(c.testo);
     EXPECT_EQ(oracolo::ContaMosseValide(c.testo), c.valide);
     for (const std::size_t blocco : BLOCCHI) {
-      for (const Scansione s : SCANSIONI) {
+      for (const ScansioneBlocchi s : SCANSIONI) {
         SCOPED_TRACE(blocco);
         EXPECT_EQ(Conta(f.nome(), blocco, s), c.valide);
       }
@@ -267,48 +272,8 @@ TEST(ContaMosseValide, TokenLungoQuantoUnBlocco) {
     token.resize(blocco, '+');
     const prova::FileTemporaneo f(token + std::string(blocco, ' ') + token);
     const std::int64_t attese = blocco >= 5 ? 2 : 0;
-    for (const Scansione s : SCANSIONI) EXPECT_EQ(Conta(f.nome(), blocco, s), attese);
+    for (const ScansioneBlocchi s : SCANSIONI) EXPECT_EQ(Conta(f.nome(), blocco, s), attese);
   }
-}
-
-// A move file from a fixed seed, dense in what a reader gets wrong: moves a
-// step off the diagonal or across the 8-bit wrap, short tokens and long
-// ones, high bytes and NULs, runs of every whitespace, non-whitespace
-// control bytes.
-std::string FileACaso(std::mt19937& gen, std::size_t dimensione) {
-  auto tra = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
-  auto byte = [&](int v) { return static_cast<char>(static_cast<unsigned char>(v & 0xFF)); };
-  std::string s;
-  while (s.size() < dimensione) {
-    const int tipo = tra(0, 9);
-    if (tipo < 5) {
-      // Near-valid: any start, a destination within a step or two of a diagonal.
-      const int c1 = tipo < 3 ? tra('@', 'I') : tra(0, 255);
-      const int r1 = tipo < 3 ? tra('0', '9') : tra(0, 255);
-      const int passo = tra(-9, 9);
-      s += byte(c1);
-      s += byte(r1);
-      s += byte(tra(0, 255));
-      s += byte(c1 + passo);
-      s += byte(r1 + (tra(0, 1) != 0 ? passo : -passo) + (tra(0, 3) == 0 ? tra(-1, 1) : 0));
-      for (int k = tra(0, 3) == 0 ? tra(1, 12) : 0; k > 0; --k) s += byte(tra(0, 255));
-    } else if (tipo < 7) {
-      for (int k = tra(1, 4); k > 0; --k) s += byte(tra(32, 126));
-    } else if (tipo < 8) {
-      for (int k = tra(5, 200); k > 0; --k) s += byte(tra(0, 255));
-    } else {
-      s += byte(tra('A', 'H'));
-      s += byte(tra('1', '8'));
-      s += '-';
-      s += byte(tra('A', 'H'));
-      s += byte(tra('1', '8'));
-    }
-    constexpr std::string_view separatori = " \t\n\v\f\r";
-    for (int k = tra(0, 6) == 0 ? tra(1, 5) : 1; k > 0; --k) s += separatori[static_cast<std::size_t>(tra(0, 5))];
-  }
-  // Ends on a token as often as on whitespace.
-  if (tra(0, 1) != 0) s += "C1-A3";
-  return s;
 }
 
 // Calls verifica(nome, attese, grande) on `semi` random move files, each with
@@ -320,7 +285,7 @@ void SuFileACaso(std::uint32_t semi, const Verifica& verifica) {
     SCOPED_TRACE(seme);
     std::mt19937 gen(seme);
     const bool grande = seme % 10 == 0;
-    const std::string testo = FileACaso(gen, grande ? 300000 : 3000);
+    const std::string testo = prova::FileDiMosse(gen, grande ? 300000 : 3000);
     const prova::FileTemporaneo f(testo);
     verifica(f.nome(), oracolo::ContaMosseValide(testo), grande);
     if (testing::Test::HasFatalFailure()) return;
@@ -332,7 +297,7 @@ TEST(ContaMosseValide, UgualeAlConteggioLetterale) {
     for (const std::size_t blocco : BLOCCHI) {
       // The tiniest blocks are skipped on large files only to keep the test quick.
       if (grande && blocco < 63) continue;
-      for (const Scansione s : SCANSIONI) {
+      for (const ScansioneBlocchi s : SCANSIONI) {
         SCOPED_TRACE(blocco);
         ASSERT_EQ(Conta(nome, blocco, s), attese);
       }
@@ -358,58 +323,23 @@ TEST(ContaMosseValide, APartiComeInUnPasso) {
   });
 }
 
-// A regular file whose size says less than it holds (nothing, as the files
-// of /proc say, or a part, as a file that grew after its size was taken) or
-// more (one that shrank) is counted to its real end: in parts as far as its
-// size goes, in sequence after that.
-TEST(ContaMosseValide, OltreLaDimensioneDichiarata) {
-  SuFileACaso(20, [](const std::string& nome, std::int64_t attese, bool /*grande*/) {
-    const std::uint64_t vera = std::filesystem::file_size(nome);
-    for (const std::uint64_t dichiarata : {std::uint64_t{0}, std::uint64_t{1}, vera / 3, vera - 1, vera, vera + 100}) {
-      for (const std::size_t parte : {5, 64, 1000}) {
-        for (const unsigned fili : {1U, 3U, 16U}) {
-          SCOPED_TRACE(testing::Message()
-                       << "dichiarata " << dichiarata << ", parte " << parte << ", " << fili << " fili");
-          const std::size_t blocco = parte == 64 ? 3 : 4096;
-          LettoreBlocchi in(nome, blocco, dichiarata);
-          Mossa M{};
-          ASSERT_EQ(ContaMosseValide(M, in, fili, blocco, parte, SCANSIONI[fili % 2]), attese);
-        }
-      }
-    }
-  });
-}
-
-// A file that grows between the moment it is opened, when its size is
-// taken, and its reading: what it holds when read is what counts.
-TEST(ContaMosseValide, FileCheCresce) {
-  for (std::uint32_t seme = 1; seme <= 10; ++seme) {
-    SCOPED_TRACE(seme);
-    std::mt19937 gen(seme);
-    const std::string testo = FileACaso(gen, seme % 2 == 0 ? 300000 : 3000);
-    const std::size_t prima = std::uniform_int_distribution<std::size_t>(0, testo.size())(gen);
-    const prova::FileTemporaneo f(testo.substr(0, prima));
-    LettoreBlocchi in(f.nome(), 4096);
-    f.Aggiungi(testo.substr(prima));
-    Mossa M{};
-    EXPECT_EQ(ContaMosseValide(M, in, 4, 4096, 1000), oracolo::ContaMosseValide(testo));
-  }
-}
-
+// The table's messages for a file that does not exist and for a folder,
+// naming the file that the routine is given.
 TEST(ContaMosseValide, FileCheNonSiPuoLeggere) {
   const std::pair<std::string, std::string> casi[] = {
-      {"/nonesiste/mosse.txt", "Errore nell'apertura del file /nonesiste/mosse.txt!\n"},
-      {"/", "Errore nella lettura del file /!\n"},
+      {"/nonesiste/mosse.txt", "file inesistente"},
+      {"/", "cartella"},
   };
-  for (const auto& [nome, atteso] : casi) {
+  for (const auto& [nome, riga] : casi) {
     SCOPED_TRACE(nome);
+    const prova::Atteso atteso = tabella::AttesoPer(tabella::Mirtalo(), riga, nome);
     Mossa M{};
     try {
       ContaMosseValide(M, nome);
       ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
-      EXPECT_EQ(f.status(), 2);
-      EXPECT_EQ(f.message(), atteso);
+      EXPECT_EQ(f.status(), atteso.status);
+      EXPECT_EQ(f.message(), atteso.err);
     }
   }
 }

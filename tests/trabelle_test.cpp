@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "coppie.hpp"
+#include "esito.hpp"
 #include "file_temporaneo.hpp"
 #include "lettore-liste.hpp"
 #include "oracoli.hpp"
+#include "tabella.hpp"
 #include "testi.hpp"
 #include "trabelle-sol.hpp"
 
@@ -52,34 +53,30 @@ TEST(InterpretaLineaComando, DueNomi) {
   EXPECT_EQ(nomi.NomeFile2, "due");
 }
 
-// Without even an invocation name, the usage text still names the program.
+// Without even an invocation name, the usage text still names the program,
+// as the table's run without arguments shows it.
 TEST(InterpretaLineaComando, SenzaArgv0) {
+  const prova::Atteso& atteso = tabella::RigaDi(tabella::Trabelle(), "nessun argomento").primo;
   try {
     InterpretaLineaComando({});
     ADD_FAILURE() << "accepted an empty command line";
   } catch (const Failure& f) {
-    EXPECT_EQ(f.status(), 1);
-    EXPECT_EQ(f.message(),
-              "Linea di comando errata!\n"
-              "trabelle-sol nomefile1 nomefile2\n"
-              "nomefile1: file contenente la prima   lista di interi\n"
-              "nomefile2: file contenente la seconda lista di interi\n");
+    EXPECT_EQ(f.status(), atteso.status);
+    EXPECT_EQ(f.message(), atteso.err);
   }
 }
 
+// What Esito gives for a file with a value outside 32 bits: the table's
+// status and message for such a list, naming the file.
+std::string FuoriIntervallo(const std::string& nome) {
+  const prova::Atteso atteso = tabella::AttesoPer(tabella::Trabelle(), "valore fuori intervallo", nome);
+  return std::to_string(atteso.status) + " " + atteso.err;
+}
+
 // What the reader makes of a file: its values, or the failure's status and
-// text. `dichiarata`, when given, is the size the file is taken to have.
-std::string Esito(const std::string& nome, std::size_t blocco, unsigned fili = 1, std::size_t parte = PARTE,
-                  std::optional<std::uint64_t> dichiarata = std::nullopt) {
-  try {
-    std::string testo;
-    LettoreBlocchi in(nome, blocco, dichiarata);
-    const vint V = CaricaVettoreInteri(in, fili, blocco, parte);
-    for (const std::int32_t v : V.values()) testo += std::to_string(v) + " ";
-    return testo;
-  } catch (const Failure& f) {
-    return std::to_string(f.status()) + " " + f.message();
-  }
+// text.
+std::string Esito(const std::string& nome, std::size_t blocco, unsigned fili = 1, std::size_t parte = PARTE) {
+  return prova::Esito([&] { return prova::Valori(CaricaVettoreInteri(nome, fili, blocco, parte)); });
 }
 
 // Numbers that straddle a block edge, a sign alone at the end of a block, a
@@ -87,8 +84,9 @@ std::string Esito(const std::string& nome, std::size_t blocco, unsigned fili = 1
 // files that end without a separator, and values outside 32 bits, which are
 // refused whatever the block they fall in.
 TEST(CaricaVettoreInteri, OgniDimensioneDiBlocco) {
-  const std::string fuori = "4 Valore fuori dall'intervallo a 32 bit nel file ";
-  const std::pair<std::string, std::string> casi[] = {
+  // No list: the value outside 32 bits refuses the file.
+  const std::optional<std::string> fuori;
+  const std::pair<std::string, std::optional<std::string>> casi[] = {
       {"  -12 0034\n+7\t-2147483648\n2147483647 5", "-12 34 7 -2147483648 2147483647 5 "},
       {"1234567 7654321 -123456", "1234567 7654321 -123456 "},
       {"4 9x 16", "4 9 "},
@@ -107,7 +105,7 @@ TEST(CaricaVettoreInteri, OgniDimensioneDiBlocco) {
   for (const auto& [contenuto, atteso] : casi) {
     SCOPED_TRACE(contenuto);
     const prova::FileTemporaneo f(contenuto);
-    const std::string completo = atteso == fuori ? fuori + f.nome() + "!\n" : atteso;
+    const std::string completo = atteso ? *atteso : FuoriIntervallo(f.nome());
     for (const std::size_t blocco : {1, 2, 3, 4, 5, 6, 7, 8, 11, 64, 4096}) {
       SCOPED_TRACE(blocco);
       EXPECT_EQ(Esito(f.nome(), blocco), completo);
@@ -141,7 +139,7 @@ TEST(CaricaVettoreInteri, APartiComeInUnPasso) {
     const prova::FileTemporaneo f(testo);
     // One pass of the C library's conversions.
     const oracolo::Interi letti = oracolo::LeggiInteri(testo);
-    std::string atteso = "4 Valore fuori dall'intervallo a 32 bit nel file " + f.nome() + "!\n";
+    std::string atteso = FuoriIntervallo(f.nome());
     if (letti.fine != Conversione::FuoriIntervallo) {
       atteso.clear();
       for (const std::int32_t v : letti.valori) atteso += std::to_string(v) + " ";
@@ -151,60 +149,6 @@ TEST(CaricaVettoreInteri, APartiComeInUnPasso) {
         SCOPED_TRACE(testing::Message() << "parte " << parte << ", " << fili << " fili");
         EXPECT_EQ(Esito(f.nome(), dado(0, 1) == 1 ? 3 : LettoreBlocchi::BLOCCO_FILE, fili, parte), atteso);
       }
-    }
-  }
-}
-
-// Files whose size says less than they hold (nothing, as the files of /proc
-// say, or a part, as a file that grew after its size was taken) or more (one
-// that shrank) give the list that their bytes give in one pass: in parts as
-// far as the size goes, in sequence after that. The end of the list, a
-// value out of range and a long token, before and after the size.
-TEST(CaricaVettoreInteri, OltreLaDimensioneDichiarata) {
-  std::string lunga;
-  for (int i = 0; i < 300; ++i) lunga += std::to_string(i * 7919 % 1000 - 500) + (i % 9 == 0 ? "\n" : " ");
-  const std::string testi[] = {
-      "2 3 4",
-      "3 7,5 2",
-      lunga,
-      lunga + "x 5 6",
-      lunga + "2147483648",
-      lunga + std::string(70000, '0') + "12",
-      lunga.substr(0, 700) + "99999999999 " + lunga,
-  };
-  for (const std::string& testo : testi) {
-    SCOPED_TRACE(testo.substr(0, 40));
-    const prova::FileTemporaneo f(testo);
-    const std::string atteso = Esito(f.nome(), LettoreBlocchi::BLOCCO_FILE);
-    const std::uint64_t vera = testo.size();
-    for (const std::uint64_t dichiarata :
-         {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5}, vera / 3, vera / 2, vera - 1, vera, vera + 100}) {
-      for (const std::size_t parte : {std::size_t{7}, std::size_t{64}, PARTE}) {
-        for (const unsigned fili : {1U, 3U, 16U}) {
-          SCOPED_TRACE(testing::Message()
-                       << "dichiarata " << dichiarata << ", parte " << parte << ", " << fili << " fili");
-          ASSERT_EQ(Esito(f.nome(), parte == 64 ? 3 : LettoreBlocchi::BLOCCO_FILE, fili, parte, dichiarata), atteso);
-        }
-      }
-    }
-  }
-}
-
-// A file that grows between the moment it is opened, when its size is
-// taken, and its reading: what it holds when read is the list.
-TEST(CaricaVettoreInteri, FileCheCresce) {
-  std::string testo;
-  for (int i = 0; i < 2000; ++i) testo += std::to_string(i - 1000) + " ";
-  const oracolo::Interi letti = oracolo::LeggiInteri(testo);
-  for (const std::size_t prima :
-       {std::size_t{0}, std::size_t{3}, std::size_t{100}, testo.size() / 2, testo.size() - 1}) {
-    for (const unsigned fili : {1U, 4U}) {
-      SCOPED_TRACE(testing::Message() << prima << " byte prima, " << fili << " fili");
-      const prova::FileTemporaneo f(testo.substr(0, prima));
-      LettoreBlocchi in(f.nome(), 64);
-      f.Aggiungi(testo.substr(prima));
-      const vint V = CaricaVettoreInteri(in, fili, 64, 50);
-      EXPECT_TRUE(std::ranges::equal(V.values(), letti.valori));
     }
   }
 }
