@@ -44,7 +44,9 @@ Griglia GrigliaDi(std::int64_t larga, std::int64_t alta, std::uint64_t punti, do
   const double area = static_cast<double>(larga) * static_cast<double>(alta);
   const double celle = std::clamp(area * densita / per_cella, 1.0, static_cast<double>(punti));
   const double lato = std::max(1.0, std::sqrt(area / celle));
-  const auto Conta = [](double v, std::int64_t massimo) { return std::clamp<std::int64_t>(std::llround(v), 1, massimo); };
+  const auto Conta = [](double v, std::int64_t massimo) {
+    return std::clamp<std::int64_t>(std::llround(v), 1, massimo);
+  };
   std::int64_t gx = Conta(static_cast<double>(larga) / lato, larga), gy = Conta(static_cast<double>(alta) / lato, alta);
   // A box one value thin, or cells as thin as the values: the other side
   // takes all the cells.
@@ -79,8 +81,8 @@ double DensitaDi(const Scatola& s, std::uint64_t punti, std::span<const std::int
   double coppie = 0;
   for (const std::uint32_t c : conti) coppie += static_cast<double>(c) * (static_cast<double>(c) - 1);
   const double md = static_cast<double>(m);
-  const double densita = static_cast<double>(punti) * static_cast<double>(lato * lato) / (larga * alta) * coppie /
-                         (md * (md - 1));
+  const double densita =
+      static_cast<double>(punti) * static_cast<double>(lato * lato) / (larga * alta) * coppie / (md * (md - 1));
   return std::max(media, densita);
 }
 
@@ -123,8 +125,12 @@ void Indice::Suddividi(std::span<const std::int32_t> px, std::span<const std::in
   const std::size_t pezzi = Pezzi(fili);
   const Scatola tutti = ScatolaDi(px, py, pezzi);
   const int bit = std::countr_zero(std::max(1U, misure.tessere));
-  tessere_ = {tutti.x0, tutti.y0, Spostamento(std::int64_t{tutti.x1} - tutti.x0, bit),
-              Spostamento(std::int64_t{tutti.y1} - tutti.y0, bit), 0, 0};
+  tessere_ = {tutti.x0,
+              tutti.y0,
+              Spostamento(std::int64_t{tutti.x1} - tutti.x0, bit),
+              Spostamento(std::int64_t{tutti.y1} - tutti.y0, bit),
+              0,
+              0};
   tessere_.larghe = static_cast<std::uint32_t>(((std::int64_t{tutti.x1} - tutti.x0) >> tessere_.sx) + 1);
   tessere_.alte = static_cast<std::uint32_t>(((std::int64_t{tutti.y1} - tutti.y0) >> tessere_.sy) + 1);
   const std::size_t tessere = std::size_t{tessere_.larghe} * tessere_.alte;
@@ -133,8 +139,7 @@ void Indice::Suddividi(std::span<const std::int32_t> px, std::span<const std::in
   for (std::size_t i = 0; i < n_; i += passo) ++conti[Tessera(px[i], py[i])];
   Soglie soglie = misure.soglie;
   soglie.pochi = std::max<std::uint64_t>(1, soglie.pochi / passo);
-  const Divisione divisione =
-      Alloca(ETICHETTA, [&] { return Dividi(conti, tessere_.larghe, tessere_.alte, soglie); });
+  const Divisione divisione = Alloca(ETICHETTA, [&] { return Dividi(conti, tessere_.larghe, tessere_.alte, soglie); });
   std::vector<std::uint64_t> punti = Alloca(ETICHETTA, [&] {
     regioni_.resize(divisione.foglie.size());
     regione_di_tessera_.resize(tessere);
@@ -215,8 +220,8 @@ void Indice::Disponi(const Divisione& divisione, std::span<const Scatola> scatol
     std::uint64_t celle = 0;
     for (std::uint32_t k = 0; k < regioni_.size(); ++k) {
       const Scatola& s = scatole[k];
-      const Griglia g = GrigliaDi(std::int64_t{s.x1} - s.x0 + 1, std::int64_t{s.y1} - s.y0 + 1, punti[k],
-                                  densita[k], per_cella);
+      const Griglia g =
+          GrigliaDi(std::int64_t{s.x1} - s.x0 + 1, std::int64_t{s.y1} - s.y0 + 1, punti[k], densita[k], per_cella);
       Regione& r = regioni_[k];
       r.x0 = s.x0;
       r.y0 = s.y0;

@@ -146,7 +146,8 @@ template <class Blocco>
     Anticipa(trovato);
     if (ricerca.migliore.chiave == 0) return trovato;
     vivi_[trovato.pos / 64] &= ~(std::uint64_t{1} << (trovato.pos % 64));
-    const auto vuota = static_cast<std::uint64_t>((BitDa(vivi_.data(), cella.inizio) & Bassi(cella.fine - cella.inizio)) == 0);
+    const auto vuota =
+        static_cast<std::uint64_t>((BitDa(vivi_.data(), cella.inizio) & Bassi(cella.fine - cella.inizio)) == 0);
     const Regione& r = regioni_[trovato.regione];
     occupate_[r.righe + std::size_t{trovato.cy} * r.parole_riga + trovato.cx / 64] &= ~(vuota << (trovato.cx % 64));
     occupate_[r.colonne + std::size_t{trovato.cy / 64} * r.larga + trovato.cx] &= ~(vuota << (trovato.cy % 64));

@@ -30,8 +30,8 @@ double Indice::Percorri(std::vector<std::uint32_t>* ordine) { return scansioni_.
 // nearest to q; `dentro` says which.
 Posto Indice::Localizza(Punto q, std::uint32_t k, bool& dentro) const {
   const Regione& r = regioni_[k];
-  const auto Su = [](std::int64_t v, std::int64_t v0, std::int64_t lato, std::uint32_t celle, const Reciproco& reciproco,
-                     bool& dentro_qui) {
+  const auto Su = [](std::int64_t v, std::int64_t v0, std::int64_t lato, std::uint32_t celle,
+                     const Reciproco& reciproco, bool& dentro_qui) {
     const std::int64_t ultimo = v0 + std::int64_t{celle - 2 * BORDO} * lato - 1;
     dentro_qui = v >= v0 && v <= ultimo;
     if (v < v0) return BORDO;

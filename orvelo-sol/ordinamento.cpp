@@ -120,9 +120,7 @@ void Indice::Ordina(Punti punti, unsigned fili) {
   std::fill(y_.begin() + static_cast<std::ptrdiff_t>(n_), y_.end(), 0);
   std::fill(numeri_.begin() + static_cast<std::ptrdiff_t>(n_), numeri_.end(), 0);
   Alloca(ETICHETTA, [&] { celle_.resize(celle + 1); });
-  OgniPezzo(bande, fili, [&](std::size_t b) {
-    OrdinaBanda(cella, bande_[b], bande_[b + 1], inizi[b], inizi[b + 1]);
-  });
+  OgniPezzo(bande, fili, [&](std::size_t b) { OrdinaBanda(cella, bande_[b], bande_[b + 1], inizi[b], inizi[b + 1]); });
   celle_[celle] = static_cast<std::uint32_t>(n_);
   bande_ = {};
 }

@@ -110,7 +110,8 @@ Taglio Taglia(const Somme& s, const Rettangolo& r) {
     return {lungo_x, inizio + lunghezza / 2};
   }
   const std::uint64_t punti = s.Punti(r);
-  if (r.i1 - r.i0 >= r.j1 - r.j0) return {true, Meta(s, r.i0, r.i1, punti, [&](std::uint32_t i) { return Colonna(r, i); })};
+  if (r.i1 - r.i0 >= r.j1 - r.j0)
+    return {true, Meta(s, r.i0, r.i1, punti, [&](std::uint32_t i) { return Colonna(r, i); })};
   return {false, Meta(s, r.j0, r.j1, punti, [&](std::uint32_t j) { return Riga(r, j); })};
 }
 

@@ -75,8 +75,8 @@ bool Indice::Blocco5(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t 
   }
   for (const Finestra f : {Finestra{s, r.larga, 5, 3}, Finestra{s + 3 * r.larga, r.larga, 5, 2}}) {
     const Vicino v = scansioni_.blocco(Tutte(), numeri_.data(), f, q);
-    if (v.chiave < migliore.chiave || (v.chiave == migliore.chiave && v.chiave != vie::NESSUNA &&
-                                       numeri_[v.pos] < numeri_[migliore.pos])) {
+    if (v.chiave < migliore.chiave ||
+        (v.chiave == migliore.chiave && v.chiave != vie::NESSUNA && numeri_[v.pos] < numeri_[migliore.pos])) {
       migliore = {v.chiave, v.pos};
     }
   }
@@ -132,10 +132,18 @@ void Indice::Anelli(const Regione& r, Punto q, std::int64_t cx, std::int64_t cy,
     const bool ha_sotto = sotto >= 0, ha_sopra = sopra < alta && k > 0;
     const bool ha_sinistra = sinistra >= 0 && r0 <= r1, ha_destra = destra < larga && r0 <= r1;
     constexpr Chiave OLTRE = std::numeric_limits<Chiave>::max();
-    const Chiave s = ha_sotto ? ChiaveDiPositivi(Fuori(q.x, X0(c0), X0(c1 + 1) - 1), Fuori(q.y, Y0(sotto), Y0(sotto + 1) - 1)) : OLTRE;
-    const Chiave n = ha_sopra ? ChiaveDiPositivi(Fuori(q.x, X0(c0), X0(c1 + 1) - 1), Fuori(q.y, Y0(sopra), Y0(sopra + 1) - 1)) : OLTRE;
-    const Chiave o = ha_sinistra ? ChiaveDiPositivi(Fuori(q.x, X0(sinistra), X0(sinistra + 1) - 1), Fuori(q.y, Y0(r0), Y0(r1 + 1) - 1)) : OLTRE;
-    const Chiave e = ha_destra ? ChiaveDiPositivi(Fuori(q.x, X0(destra), X0(destra + 1) - 1), Fuori(q.y, Y0(r0), Y0(r1 + 1) - 1)) : OLTRE;
+    const Chiave s =
+        ha_sotto ? ChiaveDiPositivi(Fuori(q.x, X0(c0), X0(c1 + 1) - 1), Fuori(q.y, Y0(sotto), Y0(sotto + 1) - 1))
+                 : OLTRE;
+    const Chiave n =
+        ha_sopra ? ChiaveDiPositivi(Fuori(q.x, X0(c0), X0(c1 + 1) - 1), Fuori(q.y, Y0(sopra), Y0(sopra + 1) - 1))
+                 : OLTRE;
+    const Chiave o = ha_sinistra ? ChiaveDiPositivi(Fuori(q.x, X0(sinistra), X0(sinistra + 1) - 1),
+                                                    Fuori(q.y, Y0(r0), Y0(r1 + 1) - 1))
+                                 : OLTRE;
+    const Chiave e =
+        ha_destra ? ChiaveDiPositivi(Fuori(q.x, X0(destra), X0(destra + 1) - 1), Fuori(q.y, Y0(r0), Y0(r1 + 1) - 1))
+                  : OLTRE;
     if (std::min({s, n, o, e}) > migliore.chiave) return;
     if (ha_sotto && s <= migliore.chiave) Riga(sotto, c0, c1);
     if (ha_sopra && n <= migliore.chiave) Riga(sopra, c0, c1);
@@ -148,9 +156,7 @@ void Indice::Anelli(const Regione& r, Punto q, std::int64_t cx, std::int64_t cy,
 // a node whose box lies farther than the best, or whose points are all
 // visited, is passed by.
 void Indice::CercaNeiRami(std::uint32_t ramo, Punto q, std::uint32_t esclusa, Migliore& migliore) const {
-  const auto Distanza = [&](const Ramo& n) {
-    return ChiaveDiPositivi(Fuori(q.x, n.x0, n.x1), Fuori(q.y, n.y0, n.y1));
-  };
+  const auto Distanza = [&](const Ramo& n) { return ChiaveDiPositivi(Fuori(q.x, n.x0, n.x1), Fuori(q.y, n.y0, n.y1)); };
   const Ramo& nodo = rami_[ramo];
   if (nodo.vivi == 0 || Distanza(nodo) > migliore.chiave) return;
   if (nodo.figli[0] == NESSUN_NODO) {
@@ -168,8 +174,8 @@ void Indice::CercaNeiRami(std::uint32_t ramo, Punto q, std::uint32_t esclusa, Mi
 // The live points of positions [b, e), all in the box [x0, x1] x [y0, y1],
 // against the best so far. The numbers are read only when equally near
 // points make them matter.
-void Indice::Scandisci(std::size_t b, std::size_t e, std::int64_t x0, std::int64_t x1, std::int64_t y0,
-                       std::int64_t y1, Punto q, Migliore& migliore) const {
+void Indice::Scandisci(std::size_t b, std::size_t e, std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1,
+                       Punto q, Migliore& migliore) const {
   if (b == e) return;
   // When no side of the box lies 2^24 or more from q, every difference lies
   // within (-2^24, 2^24) and the keys are plain squares; within 2^31, the

@@ -61,7 +61,8 @@ __attribute__((AVX2, always_inline)) inline Riga RigaDi(const Posizioni& p, cons
 
 __attribute__((AVX2, always_inline)) inline __m256i MinimoRiga(const Posizioni& p, const Riga& r, __m256i qx,
                                                                __m256i qy, __m256i minimi) {
-  for (std::uint32_t k = 0; 8 * k < r.n; ++k) minimi = _mm256_min_epu32(minimi, Quadrati(p, r.b + 8 * k, r.vive >> (8 * k), qx, qy));
+  for (std::uint32_t k = 0; 8 * k < r.n; ++k)
+    minimi = _mm256_min_epu32(minimi, Quadrati(p, r.b + 8 * k, r.vive >> (8 * k), qx, qy));
   return minimi;
 }
 
@@ -79,7 +80,8 @@ __attribute__((AVX2, always_inline)) inline std::uint32_t CandidatiRiga(const Po
 // Each row in up to four pieces of eight: the least square of the three,
 // then, computed again, the points within MARGINE of it, compared exactly
 // when there is more than one.
-__attribute__((AVX2, always_inline)) inline Vicino Blocco(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q) {
+__attribute__((AVX2, always_inline)) inline Vicino Blocco(const Posizioni& p, const std::uint32_t* numeri, Finestra f,
+                                                          Punto q) {
   const __m256i qx = _mm256_set1_epi32(q.x), qy = _mm256_set1_epi32(q.y);
   const Riga r0 = RigaDi(p, f, 0), r1 = RigaDi(p, f, 1), r2 = RigaDi(p, f, 2);
   const __m256i minimi =
@@ -170,8 +172,7 @@ __attribute__((AVX2)) Minimo Vicina(const Posizioni& p, std::size_t b, std::size
 // The tour with the loop over a block above inlined in its steps: all of
 // it in one function, where the path's instructions may be used.
 struct Righe256 {
-  __attribute__((AVX2)) Vicino operator()(const Posizioni& p, const std::uint32_t* numeri, Finestra f,
-                                         Punto q) const {
+  __attribute__((AVX2)) Vicino operator()(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q) const {
     return Blocco(p, numeri, f, q);
   }
 };

@@ -24,8 +24,8 @@ namespace {
 
 // The single-precision squared distances from q of the sixteen points from
 // position b, as bit patterns; a point not in `vive` has the greatest.
-__attribute__((AVX512_BMI2, always_inline)) inline __m512i Quadrati(const Posizioni& p, std::uint32_t b,
-                                                                    __mmask16 vive, __m512i qx, __m512i qy) {
+__attribute__((AVX512_BMI2, always_inline)) inline __m512i Quadrati(const Posizioni& p, std::uint32_t b, __mmask16 vive,
+                                                                    __m512i qx, __m512i qy) {
   const __m512 dx = _mm512_cvtepi32_ps(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(vive, p.x + b), qx));
   const __m512 dy = _mm512_cvtepi32_ps(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(vive, p.y + b), qy));
   const __m512i quadrati = _mm512_castps_si512(_mm512_fmadd_ps(dx, dx, _mm512_mul_ps(dy, dy)));
@@ -43,7 +43,8 @@ __attribute__((AVX512_BMI2, always_inline)) inline std::uint32_t Candidati(__m51
 // Each row in one or two pieces of sixteen; the least square of the three,
 // then the points within MARGINE of it, compared exactly when there is more
 // than one. Written out row by row, so that the vectors stay in registers.
-__attribute__((AVX512_BMI2, always_inline)) inline Vicino Blocco(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q) {
+__attribute__((AVX512_BMI2, always_inline)) inline Vicino Blocco(const Posizioni& p, const std::uint32_t* numeri,
+                                                                 Finestra f, Punto q) {
   const __m512i qx = _mm512_set1_epi32(q.x), qy = _mm512_set1_epi32(q.y), nessuno = _mm512_set1_epi32(-1);
   const std::uint32_t b0 = InizioRiga(f, 0), b1 = InizioRiga(f, 1), b2 = InizioRiga(f, 2);
   const std::uint32_t n0 = PuntiRiga(f, 0), n1 = PuntiRiga(f, 1), n2 = PuntiRiga(f, 2);
@@ -199,7 +200,7 @@ __attribute__((AVX512_BMI2)) std::size_t PariVicina(const Posizioni& p, const st
 // it in one function, where the path's instructions may be used.
 struct Righe512 {
   __attribute__((AVX512_BMI2)) Vicino operator()(const Posizioni& p, const std::uint32_t* numeri, Finestra f,
-                                         Punto q) const {
+                                                 Punto q) const {
     return Blocco(p, numeri, f, q);
   }
 };

@@ -60,8 +60,8 @@ Minimo MediaPortabile(const Posizioni& p, std::size_t b, std::size_t e, Punto q)
   });
 }
 
-std::size_t PariVicinaPortabile(const Posizioni& p, const std::uint32_t* numeri, std::size_t b, std::size_t e,
-                                Punto q, Chiave chiave) {
+std::size_t PariVicinaPortabile(const Posizioni& p, const std::uint32_t* numeri, std::size_t b, std::size_t e, Punto q,
+                                Chiave chiave) {
   std::uint32_t numero = std::numeric_limits<std::uint32_t>::max();
   std::size_t pos = e;
   for (std::size_t i = b; i < e; ++i) {

@@ -3,8 +3,8 @@
 // bound of the blocks' single-precision keys.
 #pragma once
 
-#include <cstddef>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -57,8 +57,8 @@ inline std::uint32_t PuntiRiga(const Finestra& f, std::uint32_t r) {
 }
 Minimo VicinaPortabile(const Posizioni& p, std::size_t b, std::size_t e, Punto q);
 Minimo MediaPortabile(const Posizioni& p, std::size_t b, std::size_t e, Punto q);
-std::size_t PariVicinaPortabile(const Posizioni& p, const std::uint32_t* numeri, std::size_t b, std::size_t e,
-                                Punto q, Chiave chiave);
+std::size_t PariVicinaPortabile(const Posizioni& p, const std::uint32_t* numeri, std::size_t b, std::size_t e, Punto q,
+                                Chiave chiave);
 
 // The paths, each from the file of its loops.
 Scansioni Portabili();
