@@ -15,14 +15,16 @@ namespace comune {
 // `inizio`, which the caller will not read again; reading them would give
 // zeros. The pages that the range shares with memory outside it stay, so
 // that the allocator's own words around a buffer are never touched.
-inline void Rilascia(const void* inizio, std::size_t byte) {
+inline void Rilascia(void* inizio, std::size_t byte) {
   const long lunga = ::sysconf(_SC_PAGESIZE);
   if (lunga <= 0) return;
-  const auto pagina = static_cast<std::uintptr_t>(lunga);
-  const auto a = reinterpret_cast<std::uintptr_t>(inizio);
-  const std::uintptr_t da = (a + pagina - 1) / pagina * pagina, fino = (a + byte) / pagina * pagina;
+  const auto pagina = static_cast<std::size_t>(lunga);
+  auto* const base = static_cast<char*>(inizio);
+  const std::size_t avanti = (pagina - reinterpret_cast<std::uintptr_t>(base) % pagina) % pagina;
+  if (byte <= avanti) return;
+  const std::size_t pagine = (byte - avanti) / pagina * pagina;
   // Advice, not a promise: where it is not taken the pages simply stay.
-  if (fino > da) (void)::madvise(reinterpret_cast<void*>(da), fino - da, MADV_DONTNEED);
+  if (pagine > 0) (void)::madvise(base + avanti, pagine, MADV_DONTNEED);
 }
 
 }  // namespace comune

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 #include "common.hpp"
@@ -66,21 +67,24 @@ constexpr std::size_t CAMPIONI = std::size_t{1} << 16;
 // the points over a bin's area. Never below the region's mean.
 double DensitaDi(const Scatola& s, std::uint64_t punti, std::span<const std::int32_t> px,
                  std::span<const std::int32_t> py, std::span<const std::size_t> campioni) {
-  const double larga = static_cast<double>(std::int64_t{s.x1} - s.x0 + 1);
-  const double alta = static_cast<double>(std::int64_t{s.y1} - s.y0 + 1);
+  const auto larga = static_cast<double>(std::int64_t{s.x1} - s.x0 + 1);
+  const auto alta = static_cast<double>(std::int64_t{s.y1} - s.y0 + 1);
   const double media = static_cast<double>(punti) / (larga * alta);
   const std::size_t m = campioni.size();
   if (m < 8) return media;
   const auto lato = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::sqrt(static_cast<double>(m) / 4)), 1, 32);
   std::vector<std::uint32_t> conti(static_cast<std::size_t>(lato * lato));
   for (const std::size_t i : campioni) {
-    const std::int64_t bx = (std::int64_t{px[i]} - s.x0) * lato / (std::int64_t{s.x1} - s.x0 + 1);
-    const std::int64_t by = (std::int64_t{py[i]} - s.y0) * lato / (std::int64_t{s.y1} - s.y0 + 1);
+    const std::int64_t bx =
+        (static_cast<std::int64_t>(px[i]) - s.x0) * lato / (static_cast<std::int64_t>(s.x1) - s.x0 + 1);
+    const std::int64_t by =
+        (static_cast<std::int64_t>(py[i]) - s.y0) * lato / (static_cast<std::int64_t>(s.y1) - s.y0 + 1);
     ++conti[static_cast<std::size_t>(bx * lato + by)];
   }
-  double coppie = 0;
-  for (const std::uint32_t c : conti) coppie += static_cast<double>(c) * (static_cast<double>(c) - 1);
-  const double md = static_cast<double>(m);
+  const double coppie = std::accumulate(conti.begin(), conti.end(), 0.0, [](double somma, std::uint32_t c) {
+    return somma + static_cast<double>(c) * (static_cast<double>(c) - 1);
+  });
+  const auto md = static_cast<double>(m);
   const double densita =
       static_cast<double>(punti) * static_cast<double>(lato * lato) / (larga * alta) * coppie / (md * (md - 1));
   return std::max(media, densita);
@@ -150,7 +154,7 @@ void Indice::Suddividi(std::span<const std::int32_t> px, std::span<const std::in
     for (std::uint32_t i = t.i0; i < t.i1; ++i) {
       for (std::uint32_t j = t.j0; j < t.j1; ++j) {
         regione_di_tessera_[std::size_t{i} * tessere_.alte + j] = k;
-        punti[k] += std::uint64_t{conti[std::size_t{i} * tessere_.alte + j]} * passo;
+        punti[k] += static_cast<std::uint64_t>(conti[static_cast<std::size_t>(i) * tessere_.alte + j]) * passo;
       }
     }
   }
@@ -170,9 +174,7 @@ Scatola Indice::ScatolaDi(std::span<const std::int32_t> px, std::span<const std:
     for (std::size_t i = b, fine = Inizio(n_, pezzi, t + 1); i < fine; ++i) s = Unione(s, {px[i], px[i], py[i], py[i]});
     scatole[t] = s;
   });
-  Scatola tutti = scatole[0];
-  for (const Scatola& s : scatole) tutti = Unione(tutti, s);
-  return tutti;
+  return std::accumulate(scatole.begin(), scatole.end(), scatole[0], Unione);
 }
 
 // The box of each region's points, a piece on each thread.
@@ -216,7 +218,8 @@ std::vector<double> Indice::Densita(std::span<const Scatola> scatole, std::span<
 void Indice::Disponi(const Divisione& divisione, std::span<const Scatola> scatole, std::span<const std::uint64_t> punti,
                      std::span<const double> densita, const Misure& misure) {
   // Cells too many to number in 32 bits grow, coarser, until they are not.
-  for (double per_cella = misure.punti_per_cella;; per_cella *= 2) {
+  for (int raddoppi = 0;; ++raddoppi) {
+    const double per_cella = std::ldexp(misure.punti_per_cella, raddoppi);
     std::uint64_t celle = 0;
     for (std::uint32_t k = 0; k < regioni_.size(); ++k) {
       const Scatola& s = scatole[k];
@@ -282,7 +285,7 @@ void Indice::Ramifica() {
   for (std::uint32_t k = 0; k < regioni_.size(); ++k) {
     const Regione& r = regioni_[k];
     const Scatola& s = scatole_[k];
-    const std::uint32_t punti = celle_[r.prima + std::size_t{r.larga} * r.alta] - celle_[r.prima];
+    const std::uint32_t punti = celle_[CellaIn(r, 0, r.alta)] - celle_[r.prima];
     rami_[r.ramo] = {s.x0, s.x1, s.y0, s.y1, punti, {NESSUN_NODO, NESSUN_NODO}, 0, k};
   }
   for (std::size_t k = nodi_.size(); k-- > 0;) {

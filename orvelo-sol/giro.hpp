@@ -59,14 +59,19 @@ constexpr std::uint64_t Bassi(std::size_t n) { return n >= 64 ? ~std::uint64_t{0
   Conta(regioni_[p.regione]);
 }
 
-// Clears the bits of p's cell once none of its points is live; the words
-// are written either way, which costs less than a branch that the processor
+// Clears the bits of p's cell in region r when `vuota`; the words are
+// written either way, which costs less than a branch that the processor
 // could not foresee.
+[[gnu::always_inline]] inline void Indice::SpegniSe(const Regione& r, const Posto& p, bool vuota) {
+  const auto bit = static_cast<std::uint64_t>(vuota);
+  occupate_[r.righe + static_cast<std::size_t>(p.cy) * r.parole_riga + p.cx / 64] &= ~(bit << (p.cx % 64));
+  occupate_[r.colonne + static_cast<std::size_t>(p.cy / 64) * r.larga + p.cx] &= ~(bit << (p.cy % 64));
+}
+
+// Clears the bits of p's cell once none of its points is live.
 [[gnu::always_inline]] inline void Indice::Spegni(const Posto& p) {
   const Regione& r = regioni_[p.regione];
-  const auto vuota = static_cast<std::uint64_t>(Vuota(r.prima + std::size_t{p.cy} * r.larga + p.cx));
-  occupate_[r.righe + std::size_t{p.cy} * r.parole_riga + p.cx / 64] &= ~(vuota << (p.cx % 64));
-  occupate_[r.colonne + std::size_t{p.cy / 64} * r.larga + p.cx] &= ~(vuota << (p.cy % 64));
+  SpegniSe(r, p, Vuota(CellaIn(r, p.cx, p.cy)));
 }
 
 // The nearest live point of a block of `celle` cells a side whose bottom
@@ -97,8 +102,7 @@ template <bool Giro, class Blocco>
 [[gnu::always_inline]] inline bool Indice::NelBlocco(Punto q, const Posto& da, Posto& trovato, Ricerca& ricerca,
                                                      Cella& cella, const Blocco& blocco) const {
   const Regione& r = regioni_[da.regione];
-  const std::int64_t fx = q.x - (r.x0 + (std::int64_t{da.cx} - BORDO) * r.w);
-  const std::int64_t fy = q.y - (r.y0 + (std::int64_t{da.cy} - BORDO) * r.h);
+  const std::int64_t fx = q.x - InizioX(r, da.cx), fy = q.y - InizioY(r, da.cy);
   ricerca.dentro = Giro || (fx >= 0 && fx < r.w && fy >= 0 && fy < r.h && da.cx >= BORDO && da.cy >= BORDO &&
                             da.cx + BORDO < r.larga && da.cy + BORDO < r.alta);
   if (!ricerca.dentro) return false;
@@ -149,8 +153,7 @@ template <class Blocco>
     const auto vuota =
         static_cast<std::uint64_t>((BitDa(vivi_.data(), cella.inizio) & Bassi(cella.fine - cella.inizio)) == 0);
     const Regione& r = regioni_[trovato.regione];
-    occupate_[r.righe + std::size_t{trovato.cy} * r.parole_riga + trovato.cx / 64] &= ~(vuota << (trovato.cx % 64));
-    occupate_[r.colonne + std::size_t{trovato.cy / 64} * r.larga + trovato.cx] &= ~(vuota << (trovato.cy % 64));
+    SpegniSe(r, trovato, vuota);
     if (!r.sola) Conta(r);
     return trovato;
   }
@@ -190,7 +193,7 @@ template <class Blocco>
       continue;
     }
     // A key below SOGLIA is the exact square, whose root is the distance.
-    const Chiave chiave = ChiaveDi(std::int64_t{r.x} - q.x, std::int64_t{r.y} - q.y);
+    const Chiave chiave = ChiaveDi(static_cast<std::int64_t>(r.x) - q.x, static_cast<std::int64_t>(r.y) - q.y);
     distTot += chiave < SOGLIA ? std::sqrt(static_cast<double>(chiave)) : Distanza(q.x, q.y, r.x, r.y);
     if (ordine != nullptr) comune::Alloca(ETICHETTA, [&] { ordine->push_back(numeri_[posto.pos]); });
     q = r;

@@ -69,7 +69,7 @@ void Indice::Raccogli(Punto q, std::vector<std::uint32_t>& numeri) {
   Posto p = Localizza(q, k, dentro);
   if (!dentro) return;
   const Regione& r = regioni_[k];
-  const std::size_t cella = r.prima + std::size_t{p.cy} * r.larga + p.cx;
+  const std::size_t cella = CellaIn(r, p.cx, p.cy);
   bool tolto = false;
   for (std::size_t i = celle_[cella]; i < celle_[cella + 1]; ++i) {
     if (Vivo(vivi_.data(), i) && x_[i] == q.x && y_[i] == q.y) {

@@ -3,6 +3,7 @@
 // the removal of the points that the tour visits.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -139,12 +140,19 @@ class Indice {
     std::uint32_t righe, colonne, parole_riga, parole_colonna;
   };
 
+  // Cell (cx, cy) of region r, in celle_.
+  static std::size_t CellaIn(const Regione& r, std::size_t cx, std::size_t cy) { return r.prima + cy * r.larga + cx; }
+
+  // Where column c and row `riga` of region r's grid start.
+  static std::int64_t InizioX(const Regione& r, std::int64_t c) { return r.x0 + (c - BORDO) * r.w; }
+  static std::int64_t InizioY(const Regione& r, std::int64_t riga) { return r.y0 + (riga - BORDO) * r.h; }
+
   // A node of the division, with the box of its points and how many of them
   // are live; a leaf names its region.
   struct Ramo {
     std::int32_t x0, x1, y0, y1;
     std::uint32_t vivi;
-    std::uint32_t figli[2];
+    std::array<std::uint32_t, 2> figli;
     std::uint32_t padre;
     std::uint32_t regione;
   };
@@ -235,6 +243,7 @@ class Indice {
   [[nodiscard]] bool Vuota(std::size_t cella) const;
   void Togli(const Posto& p);
   void Spegni(const Posto& p);
+  void SpegniSe(const Regione& r, const Posto& p, bool vuota);
   [[nodiscard]] const Posizioni& Tutte() const { return posizioni_; }
   // How far from q, which lies at (fx, fy) in cell (cx, cy), a point lies at
   // the least that is outside the block of `lato` cells on every side of

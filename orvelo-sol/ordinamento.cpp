@@ -74,9 +74,9 @@ std::uint32_t Indice::CellaDi(std::int32_t x, std::int32_t y) const { return Cel
 // that the two copies are never both whole. Second level: each band sorted
 // by cell on its own.
 void Indice::Ordina(Punti punti, unsigned fili) {
-  const std::span<const std::int32_t> px = punti.x.values(), py = punti.y.values();
+  const std::span<std::int32_t> px = punti.x.values(), py = punti.y.values();
   const Regione& ultima = regioni_.back();
-  const std::size_t celle = ultima.prima + std::size_t{ultima.larga} * ultima.alta;
+  const std::size_t celle = ultima.prima + static_cast<std::size_t>(ultima.larga) * ultima.alta;
   const std::size_t bande = bande_.size() - 1;
   const std::size_t pezzi = Pezzi(fili);
   const auto Inizio = [&](std::size_t t) { return n_ * t / pezzi; };
@@ -114,7 +114,8 @@ void Indice::Ordina(Punti punti, unsigned fili) {
       }
     }
   });
-  punti = {};
+  // The input, read to its end, and the first level's counts go.
+  { const Punti letti = std::move(punti); }
   posti = {};
   std::fill(x_.begin() + static_cast<std::ptrdiff_t>(n_), x_.end(), 0);
   std::fill(y_.begin() + static_cast<std::ptrdiff_t>(n_), y_.end(), 0);
@@ -136,12 +137,12 @@ void Indice::OrdinaBanda(const Celle& cella, std::size_t c0, std::size_t c1, std
   std::int32_t* const x = x_.data();
   std::int32_t* const y = y_.data();
   std::uint32_t* const numeri = numeri_.data();
-  const auto CellaIn = [&](std::uint32_t i) { return static_cast<std::uint32_t>(cella(x[i], y[i]) - c0); };
+  const auto NellaBanda = [&](std::uint32_t i) { return static_cast<std::uint32_t>(cella(x[i], y[i]) - c0); };
   // Points already in cell order, as those of one crowded place are, stay
   // where they are; the others are copied from the first one out of order.
   std::uint32_t i = b;
   for (std::uint32_t prima = 0; i < e; ++i) {
-    const std::uint32_t c = CellaIn(i);
+    const std::uint32_t c = NellaBanda(i);
     if (c < prima) break;
     ++conti[c];
     prima = c;
@@ -149,9 +150,9 @@ void Indice::OrdinaBanda(const Celle& cella, std::size_t c0, std::size_t c1, std
   std::vector<Voce> voci;
   if (i < e) {
     Alloca(ETICHETTA, [&] { voci.resize(e - b); });
-    for (std::uint32_t j = b; j < i; ++j) voci[j - b] = {x[j], y[j], numeri[j], CellaIn(j)};
+    for (std::uint32_t j = b; j < i; ++j) voci[j - b] = {x[j], y[j], numeri[j], NellaBanda(j)};
     for (; i < e; ++i) {
-      const std::uint32_t c = CellaIn(i);
+      const std::uint32_t c = NellaBanda(i);
       voci[i - b] = {x[i], y[i], numeri[i], c};
       ++conti[c];
     }
@@ -194,7 +195,7 @@ void Indice::Accendi(unsigned fili) {
     const Regione& r = regioni_[k];
     std::uint64_t* const bit_colonne = occupate_.data() + r.colonne + std::size_t{g} * r.larga;
     for (std::uint32_t riga = 64 * g; riga < std::min(64 * g + 64, r.alta); ++riga) {
-      const std::uint32_t* s = celle_.data() + r.prima + std::size_t{riga} * r.larga;
+      const std::uint32_t* s = celle_.data() + CellaIn(r, 0, riga);
       std::uint64_t* const bit_riga = occupate_.data() + r.righe + std::size_t{riga} * r.parole_riga;
       for (std::uint32_t c = 0; c < r.larga; ++c) {
         if (s[c + 1] == s[c]) continue;

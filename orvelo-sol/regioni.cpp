@@ -15,7 +15,7 @@ class Somme {
       : alte_(alte), punti_((std::size_t{larghe} + 1) * (alte + 1)), quadrati_(punti_.size()) {
     for (std::uint32_t i = 0; i < larghe; ++i) {
       for (std::uint32_t j = 0; j < alte; ++j) {
-        const std::uint64_t c = conti[std::size_t{i} * alte + j];
+        const std::uint64_t c = conti[static_cast<std::size_t>(i) * alte + j];
         const std::size_t k = Indice(i + 1, j + 1);
         punti_[k] = c + punti_[Indice(i, j + 1)] + punti_[Indice(i + 1, j)] - punti_[Indice(i, j)];
         quadrati_[k] = static_cast<double>(c) * static_cast<double>(c) + quadrati_[Indice(i, j + 1)] +
@@ -133,7 +133,7 @@ Divisione Dividi(std::span<const std::uint32_t> conti, std::uint32_t larghe, std
     (t.lungo_x ? b.i0 : b.j0) = t.dove;
     for (const int lato : {0, 1}) {
       const auto figlio = static_cast<std::uint32_t>(d.nodi.size());
-      d.nodi[k].figli[lato] = figlio;
+      d.nodi[k].figli[static_cast<std::size_t>(lato)] = figlio;
       d.nodi.push_back({lato == 0 ? a : b, {NESSUN_NODO, NESSUN_NODO}, k});
       da_fare.push_back(figlio);
     }

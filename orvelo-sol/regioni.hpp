@@ -4,6 +4,7 @@
 // so that one uniform grid of cells serves each rectangle.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,8 +21,8 @@ struct Rettangolo {
 // leaves hold every tile with points, and no two share one.
 struct Nodo {
   Rettangolo tessere;
-  std::uint32_t figli[2];  // NESSUN_NODO for a leaf
-  std::uint32_t padre;     // NESSUN_NODO for the root
+  std::array<std::uint32_t, 2> figli;  // NESSUN_NODO for a leaf
+  std::uint32_t padre;                 // NESSUN_NODO for the root
 };
 inline constexpr std::uint32_t NESSUN_NODO = ~std::uint32_t{0};
 

@@ -42,8 +42,7 @@ void Indice::CercaNellaRegione(std::uint32_t k, Punto q, std::uint32_t cx, std::
     Anelli(r, q, cx, cy, 0, migliore);
     return;
   }
-  const std::int64_t fx = q.x - (r.x0 + (std::int64_t{cx} - BORDO) * r.w);
-  const std::int64_t fy = q.y - (r.y0 + (std::int64_t{cy} - BORDO) * r.h);
+  const std::int64_t fx = q.x - InizioX(r, cx), fy = q.y - InizioY(r, cy);
   for (std::uint32_t lato = blocco; lato <= BORDO; ++lato) {
     if (lato != 2 || !Blocco5(r, q, cx, cy, migliore)) Righe(r, q, cx, cy, lato, migliore);
     if (ChiaveDiPositivi(Margine(r, q, cx, cy, fx, fy, lato), 0) > migliore.chiave) return;
@@ -55,11 +54,11 @@ void Indice::CercaNellaRegione(std::uint32_t k, Punto q, std::uint32_t cx, std::
 // row a run.
 void Indice::Righe(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t lato,
                    Migliore& migliore) const {
-  const std::int64_t c0 = std::int64_t{cx} - lato, x0 = r.x0 + (c0 - BORDO) * r.w;
+  const std::int64_t c0 = static_cast<std::int64_t>(cx) - lato, x0 = InizioX(r, c0);
   const std::int64_t x1 = x0 + (2 * lato + 1) * r.w - 1;
   for (std::uint32_t riga = cy - lato; riga <= cy + lato; ++riga) {
-    const std::uint32_t* s = celle_.data() + r.prima + std::size_t{riga} * r.larga + c0;
-    const std::int64_t y0 = r.y0 + (std::int64_t{riga} - BORDO) * r.h;
+    const std::uint32_t* s = celle_.data() + CellaIn(r, static_cast<std::size_t>(c0), riga);
+    const std::int64_t y0 = InizioY(r, riga);
     Scandisci(s[0], s[2 * lato + 1], x0, x1, y0, y0 + r.h - 1, q, migliore);
   }
 }
@@ -69,7 +68,7 @@ void Indice::Righe(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy
 // is too wide for them or a row holds too many points.
 bool Indice::Blocco5(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, Migliore& migliore) const {
   if (!r.blocco5) return false;
-  const std::uint32_t* s = celle_.data() + r.prima + std::size_t{cy - 2} * r.larga + cx - 2;
+  const std::uint32_t* s = celle_.data() + CellaIn(r, cx - 2, cy - 2);
   for (std::uint32_t riga = 0; riga < 5; ++riga) {
     if (s[riga * r.larga + 5] - s[riga * r.larga] > RIGA) return false;
   }
@@ -88,8 +87,8 @@ bool Indice::Blocco5(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t 
 // q come first: (cx, cy) holds q, or is the cell of the grid nearest it.
 void Indice::Anelli(const Regione& r, Punto q, std::int64_t cx, std::int64_t cy, std::int64_t da,
                     Migliore& migliore) const {
-  const auto X0 = [&](std::int64_t c) { return r.x0 + (c - BORDO) * r.w; };
-  const auto Y0 = [&](std::int64_t riga) { return r.y0 + (riga - BORDO) * r.h; };
+  const auto X0 = [&](std::int64_t c) { return InizioX(r, c); };
+  const auto Y0 = [&](std::int64_t riga) { return InizioY(r, riga); };
   const std::int64_t larga = r.larga, alta = r.alta;
   // The occupied cells c0 to c1 of row `riga`, or rows r0 to r1 of column
   // `colonna`, each nearer than the best or as near.
@@ -156,9 +155,11 @@ void Indice::Anelli(const Regione& r, Punto q, std::int64_t cx, std::int64_t cy,
 // a node whose box lies farther than the best, or whose points are all
 // visited, is passed by.
 void Indice::CercaNeiRami(std::uint32_t ramo, Punto q, std::uint32_t esclusa, Migliore& migliore) const {
-  const auto Distanza = [&](const Ramo& n) { return ChiaveDiPositivi(Fuori(q.x, n.x0, n.x1), Fuori(q.y, n.y0, n.y1)); };
+  const auto DistanzaDa = [&](const Ramo& n) {
+    return ChiaveDiPositivi(Fuori(q.x, n.x0, n.x1), Fuori(q.y, n.y0, n.y1));
+  };
   const Ramo& nodo = rami_[ramo];
-  if (nodo.vivi == 0 || Distanza(nodo) > migliore.chiave) return;
+  if (nodo.vivi == 0 || DistanzaDa(nodo) > migliore.chiave) return;
   if (nodo.figli[0] == NESSUN_NODO) {
     if (nodo.regione == esclusa) return;
     bool dentro = false;
@@ -166,7 +167,7 @@ void Indice::CercaNeiRami(std::uint32_t ramo, Punto q, std::uint32_t esclusa, Mi
     CercaNellaRegione(nodo.regione, q, da.cx, da.cy, dentro ? 1 : 0, migliore);
     return;
   }
-  const bool primo = Distanza(rami_[nodo.figli[0]]) <= Distanza(rami_[nodo.figli[1]]);
+  const bool primo = DistanzaDa(rami_[nodo.figli[0]]) <= DistanzaDa(rami_[nodo.figli[1]]);
   CercaNeiRami(nodo.figli[primo ? 0 : 1], q, esclusa, migliore);
   CercaNeiRami(nodo.figli[primo ? 1 : 0], q, esclusa, migliore);
 }

@@ -14,6 +14,7 @@ namespace {
 struct Via {
   Istruzioni istruzioni;
   bool (*disponibile)();
+  // cppcheck-suppress unusedStructMember ; read by ScansioniDi, through Vie()
   Scansioni scansioni;
 };
 
