@@ -230,8 +230,8 @@ void Indice::Disponi(const Divisione& divisione, std::span<const Scatola> scatol
       r.y0 = s.y0;
       r.w = g.w;
       r.h = g.h;
-      r.larga = static_cast<std::uint32_t>(g.gx + 2 * BORDO);
-      r.alta = static_cast<std::uint32_t>(g.gy + 2 * BORDO);
+      r.larga = static_cast<std::uint32_t>(g.gx + std::int64_t{2} * BORDO);
+      r.alta = static_cast<std::uint32_t>(g.gy + std::int64_t{2} * BORDO);
       r.prima = static_cast<std::uint32_t>(celle);
       celle += std::uint64_t{r.larga} * r.alta;
     }

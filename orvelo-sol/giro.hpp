@@ -25,8 +25,8 @@ constexpr std::uint64_t Bassi(std::size_t n) { return n >= 64 ? ~std::uint64_t{0
 // another.
 [[gnu::always_inline]] inline void Indice::Anticipa(const Posto& p) const {
   const Regione& r = regioni_[p.regione];
-  const std::uint32_t* basso = celle_.data() + r.prima + (p.cy - 2) * r.larga + p.cx - 2;
-  const std::uint32_t* alto = basso + 4 * r.larga;
+  const std::uint32_t* basso = celle_.data() + CellaIn(r, p.cx - 2, p.cy - 2);
+  const std::uint32_t* alto = basso + 4 * static_cast<std::size_t>(r.larga);
   for (const std::uint32_t pos : {basso[0], basso[5], alto[0], alto[5]}) {
     Anticipo(x_.data() + pos);
     Anticipo(y_.data() + pos);
@@ -35,7 +35,7 @@ constexpr std::uint64_t Bassi(std::size_t n) { return n >= 64 ? ~std::uint64_t{0
   Anticipo(vivi_.data() + alto[0] / 64);
   const std::uint32_t sotto = p.cy > 2 ? p.cy - 3 : 0, sopra = std::min(p.cy + 3, r.alta - 1);
   for (const std::uint32_t riga : {sotto, sopra}) {
-    const std::uint32_t* inizi = celle_.data() + r.prima + riga * r.larga + p.cx - 2;
+    const std::uint32_t* inizi = celle_.data() + CellaIn(r, p.cx - 2, riga);
     Anticipo(inizi);
     Anticipo(inizi + 5);
   }
@@ -83,7 +83,8 @@ template <class Blocco>
                                                          Punto q, const Blocco& blocco) const {
   Vicino v = blocco(posizioni_, numeri_.data(), Finestra{s, r.larga, celle, 3}, q);
   if (celle == 3) return v;
-  Vicino alto = blocco(posizioni_, numeri_.data(), Finestra{s + 3 * r.larga, r.larga, celle, 2}, q);
+  Vicino alto =
+      blocco(posizioni_, numeri_.data(), Finestra{s + 3 * static_cast<std::size_t>(r.larga), r.larga, celle, 2}, q);
   alto.riga += 3;
   if (alto.chiave < v.chiave || (alto.chiave == v.chiave && alto.chiave != std::numeric_limits<Chiave>::max() &&
                                  numeri_[alto.pos] < numeri_[v.pos])) {
@@ -110,10 +111,11 @@ template <bool Giro, class Blocco>
     if (!(lato == 1 ? r.blocco3 : r.blocco5)) return false;
     // The block's rows, each a run of 2 * lato + 1 cells.
     const auto celle = static_cast<std::uint16_t>(2 * lato + 1);
-    const std::uint32_t* const s = celle_.data() + r.prima + (da.cy - lato) * r.larga + da.cx - lato;
+    const std::uint32_t* const s = celle_.data() + CellaIn(r, da.cx - lato, da.cy - lato);
     std::uint32_t piu_lunga = 0;
     for (std::uint32_t riga = 0; riga < celle; ++riga) {
-      piu_lunga = std::max(piu_lunga, s[riga * r.larga + celle] - s[riga * r.larga]);
+      const std::uint32_t* const inizi = s + static_cast<std::size_t>(riga) * r.larga;
+      piu_lunga = std::max(piu_lunga, inizi[celle] - inizi[0]);
     }
     if (piu_lunga > RIGA) [[unlikely]] {
       return false;
@@ -126,7 +128,7 @@ template <bool Giro, class Blocco>
     if (limite * limite <= v.chiave) [[unlikely]] {
       continue;
     }
-    const std::uint32_t* t = s + v.riga * r.larga;
+    const std::uint32_t* t = s + static_cast<std::size_t>(v.riga) * r.larga;
     std::uint32_t colonna = 0;
     for (std::uint32_t c = 1; c < celle; ++c) colonna += static_cast<std::uint32_t>(v.pos >= t[c]);
     trovato = {da.regione, da.cx - lato + colonna, da.cy - lato + v.riga, v.pos};

@@ -70,9 +70,11 @@ bool Indice::Blocco5(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t 
   if (!r.blocco5) return false;
   const std::uint32_t* s = celle_.data() + CellaIn(r, cx - 2, cy - 2);
   for (std::uint32_t riga = 0; riga < 5; ++riga) {
-    if (s[riga * r.larga + 5] - s[riga * r.larga] > RIGA) return false;
+    const std::uint32_t* const inizi = s + static_cast<std::size_t>(riga) * r.larga;
+    if (inizi[5] - inizi[0] > RIGA) return false;
   }
-  for (const Finestra f : {Finestra{s, r.larga, 5, 3}, Finestra{s + 3 * r.larga, r.larga, 5, 2}}) {
+  for (const Finestra f :
+       {Finestra{s, r.larga, 5, 3}, Finestra{s + 3 * static_cast<std::size_t>(r.larga), r.larga, 5, 2}}) {
     const Vicino v = scansioni_.blocco(Tutte(), numeri_.data(), f, q);
     if (v.chiave < migliore.chiave ||
         (v.chiave == migliore.chiave && v.chiave != vie::NESSUNA && numeri_[v.pos] < numeri_[migliore.pos])) {

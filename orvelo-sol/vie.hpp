@@ -51,9 +51,12 @@ inline Vicino Unico(const Posizioni& p, std::uint32_t b0, std::uint32_t b1, std:
 Vicino BloccoPortabile(const Posizioni& p, const std::uint32_t* numeri, Finestra f, Punto q);
 
 // Row r of a window: its first position and its count of points.
-inline std::uint32_t InizioRiga(const Finestra& f, std::uint32_t r) { return r < f.quante ? f.righe[r * f.larga] : 0; }
+inline std::uint32_t InizioRiga(const Finestra& f, std::uint32_t r) {
+  return r < f.quante ? f.righe[static_cast<std::size_t>(r) * f.larga] : 0;
+}
 inline std::uint32_t PuntiRiga(const Finestra& f, std::uint32_t r) {
-  return r < f.quante ? f.righe[r * f.larga + f.celle] - f.righe[r * f.larga] : 0;
+  const std::uint32_t* const inizi = f.righe + static_cast<std::size_t>(r) * f.larga;
+  return r < f.quante ? inizi[f.celle] - inizi[0] : 0;
 }
 Minimo VicinaPortabile(const Posizioni& p, std::size_t b, std::size_t e, Punto q);
 Minimo MediaPortabile(const Posizioni& p, std::size_t b, std::size_t e, Punto q);
