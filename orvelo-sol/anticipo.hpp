@@ -11,7 +11,10 @@ namespace orvelo {
 // be read for the program to be correct, only to be a place the program may
 // read.
 [[gnu::always_inline]] inline void Anticipo(const void* p) {
-#if defined(__x86_64__)
+#if defined(ORVELO_SENZA_ANTICIPI)
+  // The benchmark's build that tells what the prefetches are worth.
+  (void)p;
+#elif defined(__x86_64__)
   asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
 #else
   __builtin_prefetch(p);

@@ -15,27 +15,40 @@ radice="$(cd "$(dirname "$0")/../.." && pwd)"
 # shellcheck source=../misura.sh
 source "$radice/bench/misura.sh"
 dati="${1:-$costruzione/dati-orvelo}"
-costruisci orvelo-sol orvelo-genera orvelo-letterale scansione-interi orvelo-fasi orvelo-latenza
+costruisci orvelo-sol orvelo-genera orvelo-letterale scansione-interi orvelo-fasi orvelo-fasi-senza-anticipi \
+  orvelo-latenza
 costruisci_riferimento orvelo-sol
 programma="$costruzione/orvelo-sol/orvelo-sol"
 fasi="$costruzione/bench/orvelo/orvelo-fasi"
+senza_anticipi="$costruzione/bench/orvelo/orvelo-fasi-senza-anticipi"
 letterale="$costruzione/bench/orvelo/orvelo-letterale"
 scansione="$costruzione/bench/orvelo/scansione-interi"
 genera="$costruzione/bench/orvelo/orvelo-genera"
 mkdir -p "$dati"
 
-# The phases of the fastest of three runs of orvelo-fasi on file $1, under
-# taskset -c $2 when it is not empty: "read R, build B, tour T s (N ns a step)".
-fasi() {
-  local migliore="" riga
+# The first line of the fastest of three runs of the phases' program $3
+# (orvelo-fasi by default) on file $1, under taskset -c $2 when it is not
+# empty.
+fasi_migliori() {
+  local migliore="" riga programma=${3:-$fasi}
   for ((k = 0; k < 3; ++k)); do
-    if [[ -n $2 ]]; then riga=$(taskset -c "$2" "$fasi" "$1" | head -1); else riga=$("$fasi" "$1" | head -1); fi
+    if [[ -n $2 ]]; then riga=$(taskset -c "$2" "$programma" "$1" | head -1); else riga=$("$programma" "$1" | head -1); fi
     if [[ -z $migliore ]] || awk -v a="$riga" -v b="$migliore" 'BEGIN { split(a, x, " +"); split(b, y, " +"); exit !(x[10] < y[10]) }'; then
       migliore="$riga"
     fi
   done
-  awk -v r="$migliore" 'BEGIN { split(r, x, " +"); printf "read %s, build %s, tour %s s (%s ns a step)", x[4], x[6], x[8], x[12] }'
+  echo "$migliore"
 }
+
+# A line of the phases as a row shows it: "read R, build B, tour T s (N ns a
+# step)".
+descrivi() {
+  awk -v r="$1" 'BEGIN { split(r, x, " +"); printf "read %s, build %s, tour %s s (%s ns a step)", x[4], x[6], x[8], x[12] }'
+}
+fasi() { descrivi "$(fasi_migliori "$@")"; }
+
+# The tour's seconds in a line of the phases.
+giro() { awk -v r="$1" 'BEGIN { split(r, x, " +"); print x[8] }'; }
 
 punti() {  # kind, count: the file's name, written once
   local f="$dati/$1-$2.txt"
@@ -95,5 +108,9 @@ for n in 10000000 100000000; do
     cpus=$([[ $nome == tutti ]] && echo "all CPUs" || echo "$nome CPU$([[ $nome == 2 ]] && echo s)")
     echo "| orvelo-sol $etichetta | uniforme, $cpus, $bpp B/point peak; $(fasi "$f" "$cpu") | $secondi | $(colonne_riferimento) | bare integer scan | $t_scansione | $(rapporto "$secondi" "$t_scansione") | $obiettivo $riferimento, ≤ 20 B/point | $mib |"
   done
+  # What the tour's prefetches are worth: its phases with them compiled out.
+  con=$(fasi_migliori "$f" "")
+  senza=$(fasi_migliori "$f" "" "$senza_anticipi")
+  echo "| orvelo-sol $etichetta | uniforme, all CPUs, the tour without its prefetches: $(descrivi "$senza") | $(giro "$senza") | - | - | the tour with them | $(giro "$con") | $(rapporto "$(giro "$senza")" "$(giro "$con")") | > 1x | - |"
 done
 rm -f "$dati"/*.out
