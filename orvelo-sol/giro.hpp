@@ -74,10 +74,29 @@ constexpr std::uint64_t Bassi(std::size_t n) { return n >= 64 ? ~std::uint64_t{0
   SpegniSe(r, p, Vuota(CellaIn(r, p.cx, p.cy)));
 }
 
+// Whether v is nearer than the point at position `pos` with key `chiave`,
+// or as near with a lower number.
+[[gnu::always_inline]] inline bool Indice::Prima(const Vicino& v, Chiave chiave, std::size_t pos) const {
+  return v.chiave < chiave ||
+         (v.chiave == chiave && v.chiave != std::numeric_limits<Chiave>::max() && numeri_[v.pos] < numeri_[pos]);
+}
+
+// The most points in a row of the block of `celle` cells a side whose
+// bottom left cell starts at s.
+[[gnu::always_inline]] inline std::uint32_t Indice::PiuLunga(const Regione& r, const std::uint32_t* s,
+                                                             std::uint32_t celle) {
+  std::uint32_t piu_lunga = 0;
+  for (std::uint32_t riga = 0; riga < celle; ++riga) {
+    const std::uint32_t* const inizi = s + static_cast<std::size_t>(riga) * r.larga;
+    piu_lunga = std::max(piu_lunga, inizi[celle] - inizi[0]);
+  }
+  return piu_lunga;
+}
+
 // The nearest live point of a block of `celle` cells a side whose bottom
 // left cell starts at s: the block's loops over its rows, three and then
-// two at a time, and the nearer of the two, the lower number where they are
-// as near; its row counted from the block's bottom.
+// two at a time, and the nearer of the two; its row counted from the
+// block's bottom.
 template <class Blocco>
 [[gnu::always_inline]] inline Vicino Indice::NelBloccoDi(const Regione& r, const std::uint32_t* s, std::uint16_t celle,
                                                          Punto q, const Blocco& blocco) const {
@@ -86,11 +105,7 @@ template <class Blocco>
   Vicino alto =
       blocco(posizioni_, numeri_.data(), Finestra{s + 3 * static_cast<std::size_t>(r.larga), r.larga, celle, 2}, q);
   alto.riga += 3;
-  if (alto.chiave < v.chiave || (alto.chiave == v.chiave && alto.chiave != std::numeric_limits<Chiave>::max() &&
-                                 numeri_[alto.pos] < numeri_[v.pos])) {
-    v = alto;
-  }
-  return v;
+  return Prima(alto, v.chiave, v.pos) ? alto : v;
 }
 
 // The nearest point among the blocks of 3 x 3, then of 5 x 5 cells around
@@ -112,12 +127,7 @@ template <bool Giro, class Blocco>
     // The block's rows, each a run of 2 * lato + 1 cells.
     const auto celle = static_cast<std::uint16_t>(2 * lato + 1);
     const std::uint32_t* const s = celle_.data() + CellaIn(r, da.cx - lato, da.cy - lato);
-    std::uint32_t piu_lunga = 0;
-    for (std::uint32_t riga = 0; riga < celle; ++riga) {
-      const std::uint32_t* const inizi = s + static_cast<std::size_t>(riga) * r.larga;
-      piu_lunga = std::max(piu_lunga, inizi[celle] - inizi[0]);
-    }
-    if (piu_lunga > RIGA) [[unlikely]] {
+    if (PiuLunga(r, s, celle) > RIGA) [[unlikely]] {
       return false;
     }
     const Vicino v = NelBloccoDi(r, s, celle, q, blocco);

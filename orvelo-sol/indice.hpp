@@ -211,13 +211,13 @@ class Indice {
   [[nodiscard]] std::size_t Pezzi(unsigned fili) const;
   [[nodiscard]] std::size_t Tessera(std::int32_t x, std::int32_t y) const;
   [[nodiscard]] std::uint32_t RegioneDi(std::int32_t x, std::int32_t y) const;
-  [[nodiscard]] std::uint32_t CellaDi(std::int32_t x, std::int32_t y) const;
 
   // The search.
-  // A cell's positions.
-  struct Cella {
+  struct Cella {  // a cell's positions
     std::uint32_t inizio, fine;
   };
+  [[nodiscard]] bool Prima(const Vicino& v, Chiave chiave, std::size_t pos) const;
+  [[nodiscard]] static std::uint32_t PiuLunga(const Regione& r, const std::uint32_t* s, std::uint32_t celle);
   template <class Blocco>
   [[nodiscard]] Vicino NelBloccoDi(const Regione& r, const std::uint32_t* s, std::uint16_t celle, Punto q,
                                    const Blocco& blocco) const;
@@ -230,9 +230,8 @@ class Indice {
   [[nodiscard]] Posto CercaOvunque(Punto q, const Posto& da, Ricerca ricerca) const;
   void CercaNellaRegione(std::uint32_t k, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t blocco,
                          Migliore& migliore) const;
-  void Righe(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t lato,
-             Migliore& migliore) const;
-  [[nodiscard]] bool Blocco5(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, Migliore& migliore) const;
+  void CercaNelBlocco(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t lato,
+                      Migliore& migliore) const;
   void Anelli(const Regione& r, Punto q, std::int64_t cx, std::int64_t cy, std::int64_t da, Migliore& migliore) const;
   void CercaNeiRami(std::uint32_t ramo, Punto q, std::uint32_t esclusa, Migliore& migliore) const;
   void Scandisci(std::size_t b, std::size_t e, std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1,

@@ -66,8 +66,6 @@ class Indice::Celle {
   Indice::Regione sola_;
 };
 
-std::uint32_t Indice::CellaDi(std::int32_t x, std::int32_t y) const { return Celle(*this)(x, y); }
-
 // First level: each piece counts its points by band, and then scatters them
 // into their bands, in piece order within a band, so that the order does not
 // depend on the pieces; the input goes back to the system as it is read, so

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "giro.hpp"
 #include "indice.hpp"
-#include "vie.hpp"
 
 namespace orvelo {
 
@@ -44,44 +44,30 @@ void Indice::CercaNellaRegione(std::uint32_t k, Punto q, std::uint32_t cx, std::
   }
   const std::int64_t fx = q.x - InizioX(r, cx), fy = q.y - InizioY(r, cy);
   for (std::uint32_t lato = blocco; lato <= BORDO; ++lato) {
-    if (lato != 2 || !Blocco5(r, q, cx, cy, migliore)) Righe(r, q, cx, cy, lato, migliore);
+    CercaNelBlocco(r, q, cx, cy, lato, migliore);
     if (ChiaveDiPositivi(Margine(r, q, cx, cy, fx, fy, lato), 0) > migliore.chiave) return;
   }
   Anelli(r, q, cx, cy, BORDO + 1, migliore);
 }
 
-// The block of 2 * lato + 1 cells a side round (cx, cy), row by row, each
-// row a run.
-void Indice::Righe(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t lato,
-                   Migliore& migliore) const {
-  const std::int64_t c0 = static_cast<std::int64_t>(cx) - lato, x0 = InizioX(r, c0);
-  const std::int64_t x1 = x0 + (2 * lato + 1) * r.w - 1;
-  for (std::uint32_t riga = cy - lato; riga <= cy + lato; ++riga) {
-    const std::uint32_t* s = celle_.data() + CellaIn(r, static_cast<std::size_t>(c0), riga);
-    const std::int64_t y0 = InizioY(r, riga);
-    Scandisci(s[0], s[2 * lato + 1], x0, x1, y0, y0 + r.h - 1, q, migliore);
+// The block of 2 * lato + 1 cells a side round (cx, cy): on the blocks'
+// loops where it is narrow enough for them and no row holds too many
+// points; otherwise row by row, each row a run.
+void Indice::CercaNelBlocco(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t lato,
+                            Migliore& migliore) const {
+  const std::uint32_t celle = 2 * lato + 1;
+  const std::uint32_t* const s = celle_.data() + CellaIn(r, cx - lato, cy - lato);
+  if ((lato == 1 ? r.blocco3 : r.blocco5) && PiuLunga(r, s, celle) <= RIGA) {
+    const Vicino v = NelBloccoDi(r, s, static_cast<std::uint16_t>(celle), q, scansioni_.blocco);
+    if (Prima(v, migliore.chiave, migliore.pos)) migliore = {v.chiave, v.pos};
+    return;
   }
-}
-
-// The block of 5 x 5 cells round (cx, cy) on the blocks' loops, as two
-// windows of three rows and of two; false, reading nothing, where the block
-// is too wide for them or a row holds too many points.
-bool Indice::Blocco5(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, Migliore& migliore) const {
-  if (!r.blocco5) return false;
-  const std::uint32_t* s = celle_.data() + CellaIn(r, cx - 2, cy - 2);
-  for (std::uint32_t riga = 0; riga < 5; ++riga) {
+  const std::int64_t x0 = InizioX(r, cx - lato), x1 = InizioX(r, cx + lato + 1) - 1;
+  for (std::uint32_t riga = 0; riga < celle; ++riga) {
     const std::uint32_t* const inizi = s + static_cast<std::size_t>(riga) * r.larga;
-    if (inizi[5] - inizi[0] > RIGA) return false;
+    const std::int64_t y0 = InizioY(r, cy - lato + riga);
+    Scandisci(inizi[0], inizi[celle], x0, x1, y0, y0 + r.h - 1, q, migliore);
   }
-  for (const Finestra f :
-       {Finestra{s, r.larga, 5, 3}, Finestra{s + 3 * static_cast<std::size_t>(r.larga), r.larga, 5, 2}}) {
-    const Vicino v = scansioni_.blocco(Tutte(), numeri_.data(), f, q);
-    if (v.chiave < migliore.chiave ||
-        (v.chiave == migliore.chiave && v.chiave != vie::NESSUNA && numeri_[v.pos] < numeri_[migliore.pos])) {
-      migliore = {v.chiave, v.pos};
-    }
-  }
-  return true;
 }
 
 // Ring by ring of cells round (cx, cy) from ring `da` on, until every side

@@ -1,14 +1,7 @@
 // The AVX-512 path of the search's loops: sixteen points a step.
-#if defined(__x86_64__)
+#include "intrinseci.hpp"
 
-// g++ 12 takes the undefined vectors that its own vector headers start
-// many operations from for variables read before they are set, and says
-// so where the headers are: the warnings are off from here on.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
+#if defined(__x86_64__)
 
 #include <algorithm>
 #include <bit>
