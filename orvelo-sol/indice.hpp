@@ -233,6 +233,10 @@ class Indice {
   void CercaNelBlocco(const Regione& r, Punto q, std::uint32_t cx, std::uint32_t cy, std::uint32_t lato,
                       Migliore& migliore) const;
   void Anelli(const Regione& r, Punto q, std::int64_t cx, std::int64_t cy, std::int64_t da, Migliore& migliore) const;
+  void AnelloRiga(const Regione& r, Punto q, std::int64_t riga, std::int64_t c0, std::int64_t c1,
+                  Migliore& migliore) const;
+  void AnelloColonna(const Regione& r, Punto q, std::int64_t colonna, std::int64_t r0, std::int64_t r1,
+                     Migliore& migliore) const;
   void CercaNeiRami(std::uint32_t ramo, Punto q, std::uint32_t esclusa, Migliore& migliore) const;
   void Scandisci(std::size_t b, std::size_t e, std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1,
                  Punto q, Migliore& migliore) const;

@@ -70,72 +70,71 @@ void Indice::CercaNelBlocco(const Regione& r, Punto q, std::uint32_t cx, std::ui
   }
 }
 
+// The occupied cells c0 to c1 of row `riga`, each nearer than the best or
+// as near.
+void Indice::AnelloRiga(const Regione& r, Punto q, std::int64_t riga, std::int64_t c0, std::int64_t c1,
+                        Migliore& migliore) const {
+  const std::uint64_t* bit = occupate_.data() + r.righe + riga * r.parole_riga;
+  const std::int64_t y0 = InizioY(r, riga), y1 = InizioY(r, riga + 1) - 1, dy = Fuori(q.y, y0, y1);
+  for (std::int64_t w = c0 / 64; w <= c1 / 64; ++w) {
+    std::uint64_t m = bit[w] & (~std::uint64_t{0} << (w == c0 / 64 ? c0 % 64 : 0)) &
+                      (~std::uint64_t{0} >> (w == c1 / 64 ? 63 - c1 % 64 : 0));
+    for (; m != 0; m &= m - 1) {
+      const std::int64_t c = w * 64 + std::countr_zero(m);
+      const std::int64_t x0 = InizioX(r, c), x1 = InizioX(r, c + 1) - 1;
+      if (ChiaveDiPositivi(Fuori(q.x, x0, x1), dy) > migliore.chiave) continue;
+      const std::size_t cella = CellaIn(r, static_cast<std::size_t>(c), static_cast<std::size_t>(riga));
+      Scandisci(celle_[cella], celle_[cella + 1], x0, x1, y0, y1, q, migliore);
+    }
+  }
+}
+
+// The occupied cells of rows r0 to r1 of column `colonna`, each nearer than
+// the best or as near.
+void Indice::AnelloColonna(const Regione& r, Punto q, std::int64_t colonna, std::int64_t r0, std::int64_t r1,
+                           Migliore& migliore) const {
+  const std::uint64_t* bit = occupate_.data() + r.colonne + colonna;
+  const std::int64_t x0 = InizioX(r, colonna), x1 = InizioX(r, colonna + 1) - 1, dx = Fuori(q.x, x0, x1);
+  for (std::int64_t w = r0 / 64; w <= r1 / 64; ++w) {
+    std::uint64_t m = bit[w * r.larga] & (~std::uint64_t{0} << (w == r0 / 64 ? r0 % 64 : 0)) &
+                      (~std::uint64_t{0} >> (w == r1 / 64 ? 63 - r1 % 64 : 0));
+    for (; m != 0; m &= m - 1) {
+      const std::int64_t riga = w * 64 + std::countr_zero(m);
+      const std::int64_t y0 = InizioY(r, riga), y1 = InizioY(r, riga + 1) - 1;
+      if (ChiaveDiPositivi(dx, Fuori(q.y, y0, y1)) > migliore.chiave) continue;
+      const std::size_t cella = CellaIn(r, static_cast<std::size_t>(colonna), static_cast<std::size_t>(riga));
+      Scandisci(celle_[cella], celle_[cella + 1], x0, x1, y0, y1, q, migliore);
+    }
+  }
+}
+
 // Ring by ring of cells round (cx, cy) from ring `da` on, until every side
 // of a ring lies farther than the best or past the grid. The cells nearest
 // q come first: (cx, cy) holds q, or is the cell of the grid nearest it.
 void Indice::Anelli(const Regione& r, Punto q, std::int64_t cx, std::int64_t cy, std::int64_t da,
                     Migliore& migliore) const {
-  const auto X0 = [&](std::int64_t c) { return InizioX(r, c); };
-  const auto Y0 = [&](std::int64_t riga) { return InizioY(r, riga); };
   const std::int64_t larga = r.larga, alta = r.alta;
-  // The occupied cells c0 to c1 of row `riga`, or rows r0 to r1 of column
-  // `colonna`, each nearer than the best or as near.
-  const auto Riga = [&](std::int64_t riga, std::int64_t c0, std::int64_t c1) {
-    const std::uint64_t* bit = occupate_.data() + r.righe + riga * r.parole_riga;
-    const std::int64_t dy = Fuori(q.y, Y0(riga), Y0(riga + 1) - 1);
-    for (std::int64_t w = c0 / 64; w <= c1 / 64; ++w) {
-      std::uint64_t m = bit[w] & (~std::uint64_t{0} << (w == c0 / 64 ? c0 % 64 : 0)) &
-                        (~std::uint64_t{0} >> (w == c1 / 64 ? 63 - c1 % 64 : 0));
-      for (; m != 0; m &= m - 1) {
-        const std::int64_t c = w * 64 + std::countr_zero(m);
-        const std::int64_t x0 = X0(c), x1 = X0(c + 1) - 1;
-        if (ChiaveDiPositivi(Fuori(q.x, x0, x1), dy) > migliore.chiave) continue;
-        const std::size_t cella = r.prima + static_cast<std::size_t>(riga * larga + c);
-        Scandisci(celle_[cella], celle_[cella + 1], x0, x1, Y0(riga), Y0(riga + 1) - 1, q, migliore);
-      }
-    }
-  };
-  const auto Colonna = [&](std::int64_t colonna, std::int64_t r0, std::int64_t r1) {
-    const std::uint64_t* bit = occupate_.data() + r.colonne + colonna;
-    const std::int64_t dx = Fuori(q.x, X0(colonna), X0(colonna + 1) - 1);
-    for (std::int64_t w = r0 / 64; w <= r1 / 64; ++w) {
-      std::uint64_t m = bit[w * larga] & (~std::uint64_t{0} << (w == r0 / 64 ? r0 % 64 : 0)) &
-                        (~std::uint64_t{0} >> (w == r1 / 64 ? 63 - r1 % 64 : 0));
-      for (; m != 0; m &= m - 1) {
-        const std::int64_t riga = w * 64 + std::countr_zero(m);
-        const std::int64_t y0 = Y0(riga), y1 = Y0(riga + 1) - 1;
-        if (ChiaveDiPositivi(dx, Fuori(q.y, y0, y1)) > migliore.chiave) continue;
-        const std::size_t cella = r.prima + static_cast<std::size_t>(riga * larga + colonna);
-        Scandisci(celle_[cella], celle_[cella + 1], X0(colonna), X0(colonna + 1) - 1, y0, y1, q, migliore);
-      }
-    }
+  // How near to q a side of the ring comes, from column a to b and row c to
+  // d; the greatest key when the side lies past the grid.
+  const auto Lato = [&](bool nella_griglia, std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) {
+    return nella_griglia ? ChiaveDiPositivi(Fuori(q.x, InizioX(r, a), InizioX(r, b + 1) - 1),
+                                            Fuori(q.y, InizioY(r, c), InizioY(r, d + 1) - 1))
+                         : std::numeric_limits<Chiave>::max();
   };
   for (std::int64_t k = da;; ++k) {
     const std::int64_t sotto = cy - k, sopra = cy + k, sinistra = cx - k, destra = cx + k;
+    if (sotto < 0 && sopra >= alta && sinistra < 0 && destra >= larga) return;
     const std::int64_t c0 = Maggiore(sinistra, 0), c1 = Minore(destra, larga - 1);
     const std::int64_t r0 = Maggiore(sotto + 1, 0), r1 = Minore(sopra - 1, alta - 1);
-    if (sotto < 0 && sopra >= alta && sinistra < 0 && destra >= larga) return;
-    // How near each side of the ring within the grid comes to q.
     const bool ha_sotto = sotto >= 0, ha_sopra = sopra < alta && k > 0;
     const bool ha_sinistra = sinistra >= 0 && r0 <= r1, ha_destra = destra < larga && r0 <= r1;
-    constexpr Chiave OLTRE = std::numeric_limits<Chiave>::max();
-    const Chiave s =
-        ha_sotto ? ChiaveDiPositivi(Fuori(q.x, X0(c0), X0(c1 + 1) - 1), Fuori(q.y, Y0(sotto), Y0(sotto + 1) - 1))
-                 : OLTRE;
-    const Chiave n =
-        ha_sopra ? ChiaveDiPositivi(Fuori(q.x, X0(c0), X0(c1 + 1) - 1), Fuori(q.y, Y0(sopra), Y0(sopra + 1) - 1))
-                 : OLTRE;
-    const Chiave o = ha_sinistra ? ChiaveDiPositivi(Fuori(q.x, X0(sinistra), X0(sinistra + 1) - 1),
-                                                    Fuori(q.y, Y0(r0), Y0(r1 + 1) - 1))
-                                 : OLTRE;
-    const Chiave e =
-        ha_destra ? ChiaveDiPositivi(Fuori(q.x, X0(destra), X0(destra + 1) - 1), Fuori(q.y, Y0(r0), Y0(r1 + 1) - 1))
-                  : OLTRE;
+    const Chiave s = Lato(ha_sotto, c0, c1, sotto, sotto), n = Lato(ha_sopra, c0, c1, sopra, sopra);
+    const Chiave o = Lato(ha_sinistra, sinistra, sinistra, r0, r1), e = Lato(ha_destra, destra, destra, r0, r1);
     if (std::min({s, n, o, e}) > migliore.chiave) return;
-    if (ha_sotto && s <= migliore.chiave) Riga(sotto, c0, c1);
-    if (ha_sopra && n <= migliore.chiave) Riga(sopra, c0, c1);
-    if (ha_sinistra && o <= migliore.chiave) Colonna(sinistra, r0, r1);
-    if (ha_destra && e <= migliore.chiave) Colonna(destra, r0, r1);
+    if (ha_sotto && s <= migliore.chiave) AnelloRiga(r, q, sotto, c0, c1, migliore);
+    if (ha_sopra && n <= migliore.chiave) AnelloRiga(r, q, sopra, c0, c1, migliore);
+    if (ha_sinistra && o <= migliore.chiave) AnelloColonna(r, q, sinistra, r0, r1, migliore);
+    if (ha_destra && e <= migliore.chiave) AnelloColonna(r, q, destra, r0, r1, migliore);
   }
 }
 
