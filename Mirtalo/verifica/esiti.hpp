@@ -8,8 +8,6 @@
 
 namespace verifica {
 
-using namespace comune;
-
 // Every case passed.
 inline constexpr int ESITO_SUPERATI = 0;
 // At least one case failed: the learner's routine is not right yet.
@@ -19,6 +17,6 @@ inline constexpr int ESITO_FALLITI = 1;
 // ESITO_FALLITI so that a broken checker is never taken for a wrong routine.
 inline constexpr int ESITO_IMPOSSIBILE = 2;
 
-inline Failure Impossibile(const std::string& messaggio) { return {ESITO_IMPOSSIBILE, messaggio + "!\n"}; }
+inline comune::Failure Impossibile(const std::string& messaggio) { return {ESITO_IMPOSSIBILE, messaggio + "!\n"}; }
 
 }  // namespace verifica
