@@ -1,8 +1,13 @@
 // Input files read in blocks of a fixed size, the way every reader of the set
 // takes its file in: any file the name opens, a pipe as well as a regular
 // file, with read errors reported and never taken for the end. A file ends
-// where a read finds nothing more, never where its size says: files of /proc
-// and /sys report 0 bytes and hold some, and a file may grow while it is read.
+// where a read finds nothing more, never where its size says: a file may grow
+// while it is read. A regular file that ends before the size it reported
+// when it was opened has shrunk while it was read, and the bytes it lost may
+// have been anything: a read that meets that end is a read error, never the
+// end. The files of the kernel's own file systems report a size that says
+// nothing of what they hold (0 bytes in /proc, a page in /sys): they are read
+// as a pipe is.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +23,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "common.hpp"
@@ -28,6 +35,25 @@ namespace comune {
 // Whitespace as the C locale's isspace sees it: blank, \t, \n, \v, \f, \r.
 constexpr bool Spazio(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr bool Cifra(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Whether the file open as `fd` lies on one of the file systems whose files
+// the kernel writes as they are read, and whose sizes are made up.
+inline bool DelKernel(int fd) {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (fs.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Memory for the blocks of a LettoreBlocchi: its aligned part is what the
 // reads fill. The block starts on a cache line: the kernel copies into a
@@ -60,13 +86,14 @@ class LettoreBlocchi {
   static constexpr std::size_t BLOCCO_FILE = std::size_t{1} << 20;
 
   // `dichiarata`, when given, stands for the size that a regular file
-  // reports: a test's way to a file whose bytes outrun its size.
+  // reports: a test's way to a file whose bytes outrun its size, or fall
+  // short of it.
   explicit LettoreBlocchi(std::string nome, std::size_t blocco = BLOCCO_FILE,
                           std::optional<std::uint64_t> dichiarata = std::nullopt)
       : nome_(std::move(nome)), fd_(::open(nome_.c_str(), O_RDONLY | O_CLOEXEC)), proprio_(true) {
     if (fd_ < 0) throw messaggi::Apertura(nome_);
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && !DelKernel(fd_)) {
       dimensione_ = dichiarata.value_or(static_cast<std::uint64_t>(st.st_size));
     }
     try {
@@ -93,8 +120,9 @@ class LettoreBlocchi {
   }
 
   // Reads the next block; false at the end of the file. A read error (the
-  // name of a directory, a failing device) is a failure, never an end; a
-  // reader of a range, which has no name to give, marks it instead and ends.
+  // name of a directory, a failing device, an end before the bytes that the
+  // file or the range announced) is a failure, never an end; a reader of a
+  // range, which has no name to give, marks it instead and ends.
   bool Ricarica() {
     for (;;) {
       const ssize_t n = fine_ ? Leggi(*fine_) : ::read(fd_, blocco_.data(), blocco_.size());
@@ -105,8 +133,8 @@ class LettoreBlocchi {
         return true;
       }
       p = e = blocco_.data();
-      if (n == 0) return false;
-      if (errno == EINTR) continue;
+      if (n == 0 && letti_ >= Annunciati()) return false;
+      if (n < 0 && errno == EINTR) continue;
       if (!proprio_) {
         errore_ = true;
         return false;
@@ -119,8 +147,8 @@ class LettoreBlocchi {
   [[nodiscard]] bool Errore() const { return errore_; }
 
   // For a regular file, the bytes not yet consumed from p on, as far as its
-  // size tells: a hint for the parts and the memory, never where the file
-  // ends.
+  // size tells: a hint for the parts and the memory, and the least that the
+  // file must still hold, never where it ends.
   [[nodiscard]] std::optional<std::uint64_t> Rimanenti() const {
     if (!dimensione_) return std::nullopt;
     return *dimensione_ > Posizione() ? *dimensione_ - Posizione() : 0;
@@ -172,7 +200,12 @@ class LettoreBlocchi {
   const char* e = nullptr;
 
  private:
-  // The next block of a range that ends at byte `a`.
+  // Where the bytes end that the reads must find: a range's end, or the size
+  // that a regular file reported when it was opened.
+  [[nodiscard]] std::uint64_t Annunciati() const { return fine_.value_or(dimensione_.value_or(0)); }
+
+  // The next block of a range that ends at byte `a`: 0 at `a`, and before
+  // it only once the file has shrunk.
   ssize_t Leggi(std::uint64_t a) {
     if (letti_ >= a) return 0;
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(blocco_.size(), a - letti_));

@@ -29,9 +29,9 @@ struct Atteso {
 };
 
 // The same for a regular file and a pipe: one pass's outcome.
-// The count is a "%d" conversion, each coordinate a whole token.
+// The count and each coordinate are whole tokens.
 Atteso Previsto(const std::string& nome, std::string_view testo) {
-  const oracolo::Interi conteggio = oracolo::LeggiInteri(testo);
+  const oracolo::Interi conteggio = oracolo::LeggiInteri(testo, Numero::Token);
   if (conteggio.valori.empty()) {
     return {{},
             conteggio.fine == Conversione::FuoriIntervallo ? orvelo::messaggi::ConteggioFuoriIntervallo(nome)

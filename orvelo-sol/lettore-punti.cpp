@@ -100,7 +100,9 @@ Punti CaricaPunti(const std::string& NomeFile, unsigned fili, std::size_t blocco
 Punti CaricaPunti(LettoreBlocchi& in, unsigned fili, std::size_t blocco, std::size_t parte) {
   const std::string& NomeFile = in.nome();
   std::int32_t Num = 0;
-  switch (LeggiIntero(in, Num)) {
+  // The count is a whole token, as a coordinate is: 2x or 2.0 is no count,
+  // not a count of 2 and a bad first point.
+  switch (LeggiIntero<Numero::Token>(in, Num)) {
     case Conversione::Valore:
       break;
     case Conversione::FuoriIntervallo:

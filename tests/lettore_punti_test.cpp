@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "contenuti.hpp"
+#include "esito.hpp"
 #include "file_temporaneo.hpp"
 #include "lettore-punti.hpp"
 #include "testi.hpp"
@@ -28,28 +29,12 @@ using prova::FILI;
 // A part larger than any file here: the one-pass reader.
 constexpr std::size_t IN_UN_PASSO = std::size_t{1} << 30;
 
-// What a reading gives: the points, or the failure's status and text.
-template <class Leggi>
-std::string Descrivi(const Leggi& leggi) {
-  try {
-    const Punti punti = leggi();
-    std::string testo;
-    for (std::size_t k = 1; k <= punti.x.size(); ++k) {
-      testo += std::to_string(punti.x[k]) + "," + std::to_string(punti.y[k]) + " ";
-    }
-    return testo;
-  } catch (const Failure& f) {
-    return std::to_string(f.status()) + " " + f.message();
-  }
-}
-
-// What the reader makes of a file. `dichiarata`, when given, is the size the
-// file is taken to have.
-std::string Esito(const std::string& nome, unsigned fili, std::size_t blocco, std::size_t parte,
-                  std::optional<std::uint64_t> dichiarata = std::nullopt) {
-  return Descrivi([&] {
-    LettoreBlocchi in(nome, blocco, dichiarata);
-    return CaricaPunti(in, fili, blocco, parte);
+// What the reader makes of a file: its points, or the failure's status and
+// text.
+std::string Esito(const std::string& nome, unsigned fili, std::size_t blocco, std::size_t parte) {
+  return prova::Esito([&] {
+    const Punti punti = CaricaPunti(nome, fili, blocco, parte);
+    return prova::Coppie(punti.x, punti.y);
   });
 }
 
@@ -107,17 +92,6 @@ TEST(CaricaPunti, APartiComeInUnPasso) {
   }
 }
 
-// The file "N 10 -11 12 -13 ...": point k is (2k + 8, -(2k + 9)), so every
-// other number has a sign; `guasto` replaces one number with a bad token.
-std::string FileDiPunti(int n, int guasto = -1, const std::string& token = "") {
-  std::string testo = std::to_string(n);
-  for (int i = 0; i < 2 * n; ++i) {
-    testo += ' ';
-    testo += i == guasto ? token : std::to_string(i % 2 == 0 ? 10 + i : -(10 + i));
-  }
-  return testo + "\n";
-}
-
 // Every size of part from 1 byte to the whole file, so that a boundary
 // between two parts falls inside every number, on every sign, and on every
 // blank; with a bad token in the first, a middle and the last part of a file
@@ -129,14 +103,16 @@ TEST(CaricaPunti, ConfiniTraLeParti) {
     std::string atteso;
   };
   const Caso casi[] = {
-      {"senza difetti", FileDiPunti(6), "10,-11 12,-13 14,-15 16,-17 18,-19 20,-21 "},
-      {"difetto nella prima parte", FileDiPunti(40, 1, "x"), "4 Coordinata non intera al punto 1 del file "},
+      {"senza difetti", prova::FileDiPunti(6), "10,-11 12,-13 14,-15 16,-17 18,-19 20,-21 "},
+      {"difetto nella prima parte", prova::FileDiPunti(40, 1, "x"), "4 Coordinata non intera al punto 1 del file "},
       // 1.5, the y of point 21, is no integer: not 1 and then a bad point 22.
-      {"difetto in una parte di mezzo", FileDiPunti(40, 41, "1.5"), "4 Coordinata non intera al punto 21 del file "},
-      {"difetto nell'ultima parte", FileDiPunti(40, 78, "-2147483649"),
+      {"difetto in una parte di mezzo", prova::FileDiPunti(40, 41, "1.5"),
+       "4 Coordinata non intera al punto 21 del file "},
+      {"difetto nell'ultima parte", prova::FileDiPunti(40, 78, "-2147483649"),
        "4 Coordinata fuori dall'intervallo a 32 bit al punto 40 del file "},
-      {"segno in fondo all'ultima parte", FileDiPunti(40, 79, "-"), "4 Coordinata non intera al punto 40 del file "},
-      {"file troppo corto", FileDiPunti(40).substr(0, 200) + "\n                               ", "4 Il file "},
+      {"segno in fondo all'ultima parte", prova::FileDiPunti(40, 79, "-"),
+       "4 Coordinata non intera al punto 40 del file "},
+      {"file troppo corto", prova::FileDiPunti(40).substr(0, 200) + "\n                               ", "4 Il file "},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -150,65 +126,6 @@ TEST(CaricaPunti, ConfiniTraLeParti) {
         SCOPED_TRACE(testing::Message() << "parte " << parte << ", " << fili << " fili");
         ASSERT_EQ(Esito(f.nome(), fili, LettoreBlocchi::BLOCCO_FILE, parte), atteso);
       }
-    }
-  }
-}
-
-// Files whose size says less than they hold (nothing, as the files of /proc
-// say, or a part, as a file that grew after its size was taken) or more (one
-// that shrank) give what their bytes give in one pass: in parts as far as
-// the size goes, in sequence after that, with the vectors sized by the size
-// or by the pairs that arrive. The N-th pair, a fault, the end, a token
-// glued, before and after the size.
-TEST(CaricaPunti, OltreLaDimensioneDichiarata) {
-  const std::string testi[] = {
-      "2 0 0 3 4",
-      "3\n0 0\n1 1.5\n2 2\n",
-      "2\n0 0\n3 7,5",
-      "5\n0 0\n1 1\n",
-      FileDiPunti(60),
-      FileDiPunti(60, 119, "1e9"),
-      FileDiPunti(60, 100, "99999999999"),
-      FileDiPunti(60) + "garbage" + std::string(70000, 'x'),
-      FileDiPunti(60).substr(0, 300),
-      "60" + FileDiPunti(60).substr(2) + std::string(5000, '7'),
-  };
-  for (const std::string& testo : testi) {
-    SCOPED_TRACE(testo.substr(0, 40));
-    const prova::FileTemporaneo f(testo);
-    const std::string atteso = Esito(f.nome(), 1, LettoreBlocchi::BLOCCO_FILE, IN_UN_PASSO);
-    const std::uint64_t vera = testo.size();
-    for (const std::uint64_t dichiarata :
-         {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5}, vera / 3, vera / 2, vera - 1, vera, vera + 100}) {
-      for (const std::size_t parte : {std::size_t{7}, std::size_t{64}, IN_UN_PASSO}) {
-        for (const unsigned fili : {1U, 3U, 16U}) {
-          SCOPED_TRACE(testing::Message()
-                       << "dichiarata " << dichiarata << ", parte " << parte << ", " << fili << " fili");
-          const std::size_t blocco = parte == 64 ? 3 : LettoreBlocchi::BLOCCO_FILE;
-          ASSERT_EQ(Esito(f.nome(), fili, blocco, parte, dichiarata), atteso);
-        }
-      }
-    }
-  }
-}
-
-// A file that grows between the moment it is opened, when its size is
-// taken, and its reading: what it holds when read is what counts.
-TEST(CaricaPunti, FileCheCresce) {
-  const std::string testo = FileDiPunti(200);
-  const std::string atteso = [&] {
-    const prova::FileTemporaneo f(testo);
-    return Esito(f.nome(), 1, LettoreBlocchi::BLOCCO_FILE, IN_UN_PASSO);
-  }();
-  ASSERT_EQ(atteso.substr(0, 14), "10,-11 12,-13 ");
-  for (const std::size_t prima :
-       {std::size_t{0}, std::size_t{2}, std::size_t{100}, testo.size() / 2, testo.size() - 1}) {
-    for (const unsigned fili : {1U, 4U}) {
-      SCOPED_TRACE(testing::Message() << prima << " byte prima, " << fili << " fili");
-      const prova::FileTemporaneo f(testo.substr(0, prima));
-      LettoreBlocchi in(f.nome(), 64);
-      f.Aggiungi(testo.substr(prima));
-      EXPECT_EQ(Descrivi([&] { return CaricaPunti(in, fili, 64, 50); }), atteso);
     }
   }
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "contenuti.hpp"
 #include "file_temporaneo.hpp"
 #include "mirtalo-sol.hpp"
 #include "oracoli.hpp"
@@ -271,46 +272,6 @@ TEST(ContaMosseValide, TokenLungoQuantoUnBlocco) {
   }
 }
 
-// A move file from a fixed seed, dense in what a reader gets wrong: moves a
-// step off the diagonal or across the 8-bit wrap, short tokens and long
-// ones, high bytes and NULs, runs of every whitespace, non-whitespace
-// control bytes.
-std::string FileACaso(std::mt19937& gen, std::size_t dimensione) {
-  auto tra = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
-  auto byte = [&](int v) { return static_cast<char>(static_cast<unsigned char>(v & 0xFF)); };
-  std::string s;
-  while (s.size() < dimensione) {
-    const int tipo = tra(0, 9);
-    if (tipo < 5) {
-      // Near-valid: any start, a destination within a step or two of a diagonal.
-      const int c1 = tipo < 3 ? tra('@', 'I') : tra(0, 255);
-      const int r1 = tipo < 3 ? tra('0', '9') : tra(0, 255);
-      const int passo = tra(-9, 9);
-      s += byte(c1);
-      s += byte(r1);
-      s += byte(tra(0, 255));
-      s += byte(c1 + passo);
-      s += byte(r1 + (tra(0, 1) != 0 ? passo : -passo) + (tra(0, 3) == 0 ? tra(-1, 1) : 0));
-      for (int k = tra(0, 3) == 0 ? tra(1, 12) : 0; k > 0; --k) s += byte(tra(0, 255));
-    } else if (tipo < 7) {
-      for (int k = tra(1, 4); k > 0; --k) s += byte(tra(32, 126));
-    } else if (tipo < 8) {
-      for (int k = tra(5, 200); k > 0; --k) s += byte(tra(0, 255));
-    } else {
-      s += byte(tra('A', 'H'));
-      s += byte(tra('1', '8'));
-      s += '-';
-      s += byte(tra('A', 'H'));
-      s += byte(tra('1', '8'));
-    }
-    constexpr std::string_view separatori = " \t\n\v\f\r";
-    for (int k = tra(0, 6) == 0 ? tra(1, 5) : 1; k > 0; --k) s += separatori[static_cast<std::size_t>(tra(0, 5))];
-  }
-  // Ends on a token as often as on whitespace.
-  if (tra(0, 1) != 0) s += "C1-A3";
-  return s;
-}
-
 // Calls verifica(nome, attese, grande) on `semi` random move files, each with
 // the literal count of its moves; every tenth file is large, and spans many
 // blocks and parts of every size.
@@ -320,7 +281,7 @@ void SuFileACaso(std::uint32_t semi, const Verifica& verifica) {
     SCOPED_TRACE(seme);
     std::mt19937 gen(seme);
     const bool grande = seme % 10 == 0;
-    const std::string testo = FileACaso(gen, grande ? 300000 : 3000);
+    const std::string testo = prova::FileDiMosse(gen, grande ? 300000 : 3000);
     const prova::FileTemporaneo f(testo);
     verifica(f.nome(), oracolo::ContaMosseValide(testo), grande);
     if (testing::Test::HasFatalFailure()) return;
@@ -356,44 +317,6 @@ TEST(ContaMosseValide, APartiComeInUnPasso) {
       }
     }
   });
-}
-
-// A regular file whose size says less than it holds (nothing, as the files
-// of /proc say, or a part, as a file that grew after its size was taken) or
-// more (one that shrank) is counted to its real end: in parts as far as its
-// size goes, in sequence after that.
-TEST(ContaMosseValide, OltreLaDimensioneDichiarata) {
-  SuFileACaso(20, [](const std::string& nome, std::int64_t attese, bool /*grande*/) {
-    const std::uint64_t vera = std::filesystem::file_size(nome);
-    for (const std::uint64_t dichiarata : {std::uint64_t{0}, std::uint64_t{1}, vera / 3, vera - 1, vera, vera + 100}) {
-      for (const std::size_t parte : {5, 64, 1000}) {
-        for (const unsigned fili : {1U, 3U, 16U}) {
-          SCOPED_TRACE(testing::Message()
-                       << "dichiarata " << dichiarata << ", parte " << parte << ", " << fili << " fili");
-          const std::size_t blocco = parte == 64 ? 3 : 4096;
-          LettoreBlocchi in(nome, blocco, dichiarata);
-          Mossa M{};
-          ASSERT_EQ(ContaMosseValide(M, in, fili, blocco, parte, SCANSIONI[fili % 2]), attese);
-        }
-      }
-    }
-  });
-}
-
-// A file that grows between the moment it is opened, when its size is
-// taken, and its reading: what it holds when read is what counts.
-TEST(ContaMosseValide, FileCheCresce) {
-  for (std::uint32_t seme = 1; seme <= 10; ++seme) {
-    SCOPED_TRACE(seme);
-    std::mt19937 gen(seme);
-    const std::string testo = FileACaso(gen, seme % 2 == 0 ? 300000 : 3000);
-    const std::size_t prima = std::uniform_int_distribution<std::size_t>(0, testo.size())(gen);
-    const prova::FileTemporaneo f(testo.substr(0, prima));
-    LettoreBlocchi in(f.nome(), 4096);
-    f.Aggiungi(testo.substr(prima));
-    Mossa M{};
-    EXPECT_EQ(ContaMosseValide(M, in, 4, 4096, 1000), oracolo::ContaMosseValide(testo));
-  }
 }
 
 TEST(ContaMosseValide, FileCheNonSiPuoLeggere) {

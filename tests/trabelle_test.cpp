@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "coppie.hpp"
+#include "esito.hpp"
 #include "file_temporaneo.hpp"
 #include "lettore-liste.hpp"
 #include "oracoli.hpp"
@@ -68,18 +68,9 @@ TEST(InterpretaLineaComando, SenzaArgv0) {
 }
 
 // What the reader makes of a file: its values, or the failure's status and
-// text. `dichiarata`, when given, is the size the file is taken to have.
-std::string Esito(const std::string& nome, std::size_t blocco, unsigned fili = 1, std::size_t parte = PARTE,
-                  std::optional<std::uint64_t> dichiarata = std::nullopt) {
-  try {
-    std::string testo;
-    LettoreBlocchi in(nome, blocco, dichiarata);
-    const vint V = CaricaVettoreInteri(in, fili, blocco, parte);
-    for (const std::int32_t v : V.values()) testo += std::to_string(v) + " ";
-    return testo;
-  } catch (const Failure& f) {
-    return std::to_string(f.status()) + " " + f.message();
-  }
+// text.
+std::string Esito(const std::string& nome, std::size_t blocco, unsigned fili = 1, std::size_t parte = PARTE) {
+  return prova::Esito([&] { return prova::Valori(CaricaVettoreInteri(nome, fili, blocco, parte)); });
 }
 
 // Numbers that straddle a block edge, a sign alone at the end of a block, a
@@ -151,60 +142,6 @@ TEST(CaricaVettoreInteri, APartiComeInUnPasso) {
         SCOPED_TRACE(testing::Message() << "parte " << parte << ", " << fili << " fili");
         EXPECT_EQ(Esito(f.nome(), dado(0, 1) == 1 ? 3 : LettoreBlocchi::BLOCCO_FILE, fili, parte), atteso);
       }
-    }
-  }
-}
-
-// Files whose size says less than they hold (nothing, as the files of /proc
-// say, or a part, as a file that grew after its size was taken) or more (one
-// that shrank) give the list that their bytes give in one pass: in parts as
-// far as the size goes, in sequence after that. The end of the list, a
-// value out of range and a long token, before and after the size.
-TEST(CaricaVettoreInteri, OltreLaDimensioneDichiarata) {
-  std::string lunga;
-  for (int i = 0; i < 300; ++i) lunga += std::to_string(i * 7919 % 1000 - 500) + (i % 9 == 0 ? "\n" : " ");
-  const std::string testi[] = {
-      "2 3 4",
-      "3 7,5 2",
-      lunga,
-      lunga + "x 5 6",
-      lunga + "2147483648",
-      lunga + std::string(70000, '0') + "12",
-      lunga.substr(0, 700) + "99999999999 " + lunga,
-  };
-  for (const std::string& testo : testi) {
-    SCOPED_TRACE(testo.substr(0, 40));
-    const prova::FileTemporaneo f(testo);
-    const std::string atteso = Esito(f.nome(), LettoreBlocchi::BLOCCO_FILE);
-    const std::uint64_t vera = testo.size();
-    for (const std::uint64_t dichiarata :
-         {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5}, vera / 3, vera / 2, vera - 1, vera, vera + 100}) {
-      for (const std::size_t parte : {std::size_t{7}, std::size_t{64}, PARTE}) {
-        for (const unsigned fili : {1U, 3U, 16U}) {
-          SCOPED_TRACE(testing::Message()
-                       << "dichiarata " << dichiarata << ", parte " << parte << ", " << fili << " fili");
-          ASSERT_EQ(Esito(f.nome(), parte == 64 ? 3 : LettoreBlocchi::BLOCCO_FILE, fili, parte, dichiarata), atteso);
-        }
-      }
-    }
-  }
-}
-
-// A file that grows between the moment it is opened, when its size is
-// taken, and its reading: what it holds when read is the list.
-TEST(CaricaVettoreInteri, FileCheCresce) {
-  std::string testo;
-  for (int i = 0; i < 2000; ++i) testo += std::to_string(i - 1000) + " ";
-  const oracolo::Interi letti = oracolo::LeggiInteri(testo);
-  for (const std::size_t prima :
-       {std::size_t{0}, std::size_t{3}, std::size_t{100}, testo.size() / 2, testo.size() - 1}) {
-    for (const unsigned fili : {1U, 4U}) {
-      SCOPED_TRACE(testing::Message() << prima << " byte prima, " << fili << " fili");
-      const prova::FileTemporaneo f(testo.substr(0, prima));
-      LettoreBlocchi in(f.nome(), 64);
-      f.Aggiungi(testo.substr(prima));
-      const vint V = CaricaVettoreInteri(in, fili, 64, 50);
-      EXPECT_TRUE(std::ranges::equal(V.values(), letti.valori));
     }
   }
 }

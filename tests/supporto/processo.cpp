@@ -82,6 +82,31 @@ class Scrittore {
   std::thread filo_;
 };
 
+// The environment that the program starts with: the test's own, with the
+// seam that cuts a file short loaded where the invocation asks for one.
+// Under AddressSanitizer the seam comes before the sanitizer's own library,
+// which it would otherwise refuse.
+std::vector<std::string> Variabili(const Invocazione& inv) {
+  std::vector<std::string> variabili;
+  for (char** v = environ; *v != nullptr; ++v) variabili.emplace_back(*v);
+  if (!inv.taglio) return variabili;
+  const auto aggiungi = [&](const std::string& nome, const std::string& valore, const char* separatore) {
+    for (std::string& v : variabili) {
+      if (v.starts_with(nome + "=")) {
+        v += (v.size() > nome.size() + 1 ? separatore : "") + valore;
+        return;
+      }
+    }
+    variabili.push_back(nome + "=" + valore);
+  };
+  aggiungi("LD_PRELOAD", LIBRERIA_FILE_ACCORCIATO, ":");
+  aggiungi("ASAN_OPTIONS", "verify_asan_link_order=0", ":");
+  aggiungi("PROVA_ACCORCIA", inv.taglio->file, "");
+  aggiungi("PROVA_RESTA", std::to_string(inv.taglio->resta), "");
+  aggiungi("PROVA_DOPO", std::to_string(inv.taglio->dopo), "");
+  return variabili;
+}
+
 }  // namespace
 
 Corsa Avvia(const std::string& programma, const std::string& nome, const Invocazione& inv) {
@@ -103,6 +128,10 @@ Corsa Avvia(const std::string& programma, const std::string& nome, const Invocaz
   std::vector<char*> argv;
   for (auto& parola : parole) argv.push_back(parola.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variabili = Variabili(inv);
+  std::vector<char*> envp;
+  for (auto& v : variabili) envp.push_back(v.data());
+  envp.push_back(nullptr);
   const std::string cartella = dir.percorso().string(), uscita = out.string(), errori = err.string();
   int tubo[2] = {-1, -1};
   if (inv.ingresso && ::pipe2(tubo, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
@@ -142,7 +171,7 @@ Corsa Avvia(const std::string& programma, const std::string& nome, const Invocaz
     struct sigaction predefinita {};
     predefinita.sa_handler = SIG_DFL;
     ::sigaction(SIGPIPE, &predefinita, nullptr);
-    ::execve(programma.c_str(), argv.data(), environ);
+    ::execve(programma.c_str(), argv.data(), envp.data());
     fallisci();
   }
 

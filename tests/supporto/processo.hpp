@@ -14,6 +14,14 @@ namespace prova {
 // Where the program's standard output goes.
 enum class UscitaStandard { Cattura, DispositivoPieno, Chiusa };
 
+// A file of the working directory cut short while the program reads it: to
+// `resta` bytes, once `dopo` reads of it have found it whole.
+struct Taglio {
+  std::string file;
+  std::uint64_t resta = 0;
+  int dopo = 0;
+};
+
 struct Invocazione {
   std::vector<std::string> argomenti;                     // argv[1], argv[2], ...
   std::vector<std::pair<std::string, std::string>> file;  // made in the working directory
@@ -27,6 +35,7 @@ struct Invocazione {
   // argv[0], in place of the program's own name: the usage text shows it,
   // and /proc/self/cmdline holds it.
   std::optional<std::string> comando;
+  std::optional<Taglio> taglio;
 };
 
 // What a run of a program gave.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tabella.hpp"
+#include "testi.hpp"
 
 namespace tabella {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using namespace std::string_literals;
 using prova::Atteso;
 using prova::Invocazione;
+using prova::Ripeti;
 using prova::UscitaStandard;
 
 // A failure: nothing on standard output.
@@ -61,6 +63,14 @@ Tabella Costruisci() {
        {.argomenti = {"dir"}, .cartelle = {"dir"}},
        Fallito("Errore nella lettura del file dir!\n", 2),
        ZERO},
+      // A move file of 6 MiB cut short while it is read: after the read that
+      // finds where its parts end, so that the parts find it short, or
+      // before its first read, so that it is read in sequence to its new
+      // end. The bytes it lost might have held any number of moves.
+      {"file accorciato mentre e letto a parti", Accorciata(ConFile(Ripeti("A1-H8 ", std::size_t{1} << 20)), 1),
+       Fallito("Errore nella lettura del file mosse.txt!\n", 2), ZERO},
+      {"file accorciato prima della prima lettura", Accorciata(ConFile(Ripeti("A1-H8 ", std::size_t{1} << 20)), 0),
+       Fallito("Errore nella lettura del file mosse.txt!\n", 2), ZERO},
       // A name one byte too long is refused, never cut down to the file below.
       {"nome troppo lungo",
        {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "A1-H8"}}},

@@ -24,6 +24,7 @@ const std::string USO_DISEGNA =
     "orvelo-disegna nomefile\n"
     "nomefile: file contenente le coordinate\n";
 const std::string SCRITTURA = "Errore nella scrittura dei risultati!\n";
+const std::string SENZA_CONTEGGIO = "Il file punti.txt non inizia con il numero dei punti!\n";
 
 Invocazione ConFile(const std::string& contenuto) {
   return {.argomenti = {"punti.txt"}, .file = {{"punti.txt", contenuto}}};
@@ -95,6 +96,18 @@ Tabella Costruisci() {
       Successo("nome lungo al limite", {.argomenti = {LUNGO}, .file = {{LUNGO, "2 0 0 3 4"}}},
                "Distanza percorsa: 10.000\n"),
       Errore("cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, "Errore nella lettura del file dir!\n", 2),
+      // A point file cut short while it is read: after the reads of its
+      // first block and of where its parts end, so that the parts find it
+      // short, or at its first read, so that it is read in sequence to its
+      // new end. The bytes it lost might have held anything.
+      Errore("file accorciato mentre e letto a parti", Accorciata(ConFile(Retta(200000)), 2),
+             "Errore nella lettura del file punti.txt!\n", 2),
+      Errore("file accorciato alla prima lettura", Accorciata(ConFile(Retta(200000)), 0),
+             "Errore nella lettura del file punti.txt!\n", 2),
+      // The N-th pair lies in the bytes that are left.
+      Successo("file accorciato dopo l'ultima coppia",
+               Accorciata(ConFile("2\n0 0\n3 4\n" + Ripeti("x ", std::size_t{1} << 20)), 2),
+               "Distanza percorsa: 10.000\n"),
       // A name's control characters are shown escaped, so that no name can
       // drive the terminal; every other byte is shown as it is.
       Errore("nome con sequenza di escape", {.argomenti = {"\x1b[31mx"}}, "Errore nell'apertura del file \\033[31mx!\n",
@@ -149,8 +162,18 @@ Tabella Costruisci() {
         return r;
       }(),
 
-      Vie(Difetto("file vuoto", "", "Il file punti.txt non inizia con il numero dei punti!\n")),
-      Difetto("conteggio non numerico", "tre\n0 0\n", "Il file punti.txt non inizia con il numero dei punti!\n"),
+      Vie(Difetto("file vuoto", "", SENZA_CONTEGGIO)),
+      Difetto("conteggio non numerico", "tre\n0 0\n", SENZA_CONTEGGIO),
+      // The count is a whole token, as a coordinate is: glued to anything
+      // but whitespace it is no count, whatever its digits, and the fault is
+      // not point 1's. Read as "%d" reads, 2x would be a count of 2.
+      Vie(Difetto("conteggio incollato a una lettera", "2x\n0 0\n3 4\n", SENZA_CONTEGGIO)),
+      Difetto("conteggio decimale", "2.0\n0 0\n3 4\n", SENZA_CONTEGGIO),
+      Difetto("conteggio con la virgola", "2,\n0 0\n3 4\n", SENZA_CONTEGGIO),
+      Difetto("conteggio con esponente", "2e0\n0 0\n3 4\n", SENZA_CONTEGGIO),
+      Difetto("conteggio incollato a un segno", "2-0 0 3 4", SENZA_CONTEGGIO),
+      Difetto("conteggio fuori intervallo e incollato", "99999999999x 0 0", SENZA_CONTEGGIO),
+      Difetto("conteggio negativo e incollato", "-3x\n0 0\n", SENZA_CONTEGGIO),
       Difetto("conteggio zero", "0\n", "Il numero dei punti nel file punti.txt è minore di 1!\n"),
       Vie(Difetto("conteggio zero e numeri", "0 1 2", "Il numero dei punti nel file punti.txt è minore di 1!\n")),
       Difetto("conteggio negativo", "-3\n0 0\n", "Il numero dei punti nel file punti.txt è minore di 1!\n"),

@@ -52,6 +52,10 @@ struct Tabella {
   std::vector<Scarsita> scarsita;
 };
 
+// The invocation with the file its first argument names cut to 1000 bytes
+// while the program reads it, once `dopo` reads of it have found it whole.
+prova::Invocazione Accorciata(prova::Invocazione inv, int dopo);
+
 const Tabella& Orvelo();    // orvelo-sol and orvelo-disegna
 const Tabella& Trabelle();  // trabelle-sol
 const Tabella& Mirtalo();   // mirtalo-sol and mirtalo

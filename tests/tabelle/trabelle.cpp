@@ -106,6 +106,19 @@ Tabella Costruisci() {
                "Errore nella lettura del file dir!\n", 2),
       Fallisce("seconda cartella", {.argomenti = {"b", "dir"}, .file = {{"b", "2"}}, .cartelle = {"dir"}},
                "Errore nella lettura del file dir!\n", 2),
+      // A list of 2 MiB cut short while it is read: after the read that finds
+      // where its parts end, so that the parts find it short, or before its
+      // first read, so that it is read in sequence to its new end. The bytes
+      // it lost might have held anything: no list is made of what is left.
+      Fallisce("file accorciato mentre e letto a parti",
+               Accorciata(ConFile(Ripeti("7 ", std::size_t{1} << 20), "49"), 1),
+               "Errore nella lettura del file b.txt!\n", 2),
+      Fallisce("file accorciato prima della prima lettura",
+               Accorciata(ConFile(Ripeti("7 ", std::size_t{1} << 20), "49"), 0),
+               "Errore nella lettura del file b.txt!\n", 2),
+      // The list ends at the x, in the bytes that are left.
+      Risultato("file accorciato dopo la fine della lista",
+                Accorciata(ConFile("2 3 x " + Ripeti("7 ", std::size_t{1} << 20), "4 9"), 1), "(2,4) (3,9) "),
 
       // The list ends at the x: reading on would add 16 and its pair with 256.
       Risultato("lettera isolata", "4 9 x 16", "16 81 256", "(4,16) (9,81) "),
