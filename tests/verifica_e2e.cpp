@@ -405,7 +405,7 @@ const Riga RIGHE[] = {
          {"casuale-grande", R"(atteso 57974, ottenuto 57924)",
           Taglio{
               R"(i conteggi si separano alla parola 604 (dopo 4095 byte): "B3:D1"; fino a questa atteso 99, ottenuto 98)",
-              R"(ridotto a 604 parole (la ricerca si è fermata dopo 1000 prove): atteso 99, ottenuto 98)",
+              R"(ridotto a 604 parole (la ricerca si è fermata dopo 500 prove): atteso 99, ottenuto 98)",
               INIZIO_CASUALE + " (i primi 200 di 4101 byte)"}},
      }),
      "17 casi su 18 superati\n", 1},

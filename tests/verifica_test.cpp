@@ -259,7 +259,7 @@ TEST(RigaRidotta, ParoleArrestoConteggiEFile) {
        "  ridotto a 3 parole (la ricerca si è fermata dopo 30 s): atteso 1, ottenuto 0; file c/r.txt: \"A1-H8 B2-A1 "
        "C3\"\n"},
       {"A1-H8 B2-A1", Arresto::Prove,
-       "  ridotto a 2 parole (la ricerca si è fermata dopo 1000 prove): atteso 1, ottenuto 0; file c/r.txt: \"A1-H8 "
+       "  ridotto a 2 parole (la ricerca si è fermata dopo 500 prove): atteso 1, ottenuto 0; file c/r.txt: \"A1-H8 "
        "B2-A1\"\n"},
   };
   for (const auto& r : righe) {

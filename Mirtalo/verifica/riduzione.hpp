@@ -21,7 +21,7 @@ namespace verifica {
 // hundreds of words that cannot go, and telling each of them costs a trial.
 // Both are far beyond what any other mistake needs.
 inline constexpr std::chrono::seconds TEMPO_RIDUZIONE{30};
-inline constexpr std::size_t PROVE_RIDUZIONE = 1000;
+inline constexpr std::size_t PROVE_RIDUZIONE = 500;
 
 // What stopped a cutting before it was done.
 enum class Arresto {
