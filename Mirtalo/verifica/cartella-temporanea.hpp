@@ -15,12 +15,10 @@ namespace verifica {
 
 class CartellaTemporanea {
  public:
-  // The directory's name starts with `prefisso`; a directory that cannot be
-  // made is a std::system_error that names the template tried.
+  // The directory is made from Modello(prefisso); one that cannot be made
+  // is a std::system_error.
   explicit CartellaTemporanea(std::string_view prefisso) {
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    std::string modello = ((ec ? std::filesystem::path("/tmp") : base) / (std::string(prefisso) + "-XXXXXX")).string();
+    std::string modello = Modello(prefisso);
     if (::mkdtemp(modello.data()) == nullptr) throw std::system_error(errno, std::generic_category(), modello);
     percorso_ = modello;
   }
@@ -31,6 +29,14 @@ class CartellaTemporanea {
     std::filesystem::remove_all(percorso_, ec);
   }
   [[nodiscard]] const std::filesystem::path& percorso() const { return percorso_; }
+
+  // The template of the directory's name, as mkdtemp takes it: `prefisso`
+  // and six characters that it fills in.
+  static std::string Modello(std::string_view prefisso) {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    return ((ec ? std::filesystem::path("/tmp") : base) / (std::string(prefisso) + "-XXXXXX")).string();
+  }
 
  private:
   std::filesystem::path percorso_;

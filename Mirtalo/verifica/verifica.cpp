@@ -24,10 +24,11 @@ namespace fs = std::filesystem;
 
 // The scratch directory, or the failure that says why there is none.
 CartellaTemporanea CartellaDiLavoro() {
+  constexpr std::string_view PREFISSO = "verifica-mirtalo";
   try {
-    return CartellaTemporanea("verifica-mirtalo");
-  } catch (const std::system_error& e) {
-    throw Impossibile("Impossibile creare la cartella di lavoro " + std::string(e.what()));
+    return CartellaTemporanea(PREFISSO);
+  } catch (const std::system_error&) {
+    throw Impossibile("Impossibile creare la cartella di lavoro " + CartellaTemporanea::Modello(PREFISSO));
   }
 }
 
