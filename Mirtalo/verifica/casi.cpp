@@ -1,5 +1,6 @@
 #include "casi.hpp"
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string_view>
@@ -156,12 +157,11 @@ constexpr auto TABELLA = std::to_array<Voce>({
 }  // namespace
 
 std::vector<Caso> CasiEsercizio() {
-  std::vector<Caso> casi;
-  casi.reserve(TABELLA.size());
-  for (const Voce& v : TABELLA) {
-    casi.push_back(
-        {std::string(v.nome), std::string(v.descrizione), v.genera != nullptr ? v.genera() : std::string(v.contenuto)});
-  }
+  std::vector<Caso> casi(TABELLA.size());
+  std::ranges::transform(TABELLA, casi.begin(), [](const Voce& v) {
+    return Caso{std::string(v.nome), std::string(v.descrizione),
+                v.genera != nullptr ? v.genera() : std::string(v.contenuto)};
+  });
   return casi;
 }
 
