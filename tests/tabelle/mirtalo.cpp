@@ -176,6 +176,7 @@ Tabella CostruisciVerifica() {
   Tabella t{"verifica-mirtalo", "", {}, {}};
   t.righe = {
       {"nessun argomento", {}, LINEA_VERIFICA},
+      {"un argomento", {.argomenti = {"sol"}}, LINEA_VERIFICA},
       // The folder is not optional.
       {"due argomenti", {.argomenti = {"sol", "es"}}, LINEA_VERIFICA},
       {"cinque argomenti", {.argomenti = {"sol", "es", "casi", "100", "x"}}, LINEA_VERIFICA},
