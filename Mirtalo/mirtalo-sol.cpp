@@ -233,14 +233,14 @@ int ControllaMossa(const Mossa& M) {
 }
 
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, unsigned fili, std::size_t blocco,
-                              std::size_t parte, Scansione scansione) {
+                              std::size_t parte, ScansioneBlocchi scansione) {
   LettoreBlocchi in(NomeFile, blocco);
   return ContaMosseValide(M, in, fili, blocco, parte, scansione);
 }
 
 std::int64_t ContaMosseValide(Mossa& M, LettoreBlocchi& in, unsigned fili, std::size_t blocco, std::size_t parte,
-                              Scansione scansione) {
-  const bool vettoriale = scansione == Scansione::Vettoriale && Avx2Disponibile();
+                              ScansioneBlocchi scansione) {
+  const bool vettoriale = scansione == ScansioneBlocchi::Vettoriale && Avx2Disponibile();
   const auto dimensione = in.Rimanenti();
   parte = std::max<std::size_t>(parte, 1);
   Conteggio conteggio(M);
@@ -256,7 +256,7 @@ std::int64_t ContaMosseValide(Mossa& M, LettoreBlocchi& in, unsigned fili, std::
   const std::uint64_t taglio = in.UltimoSpazio(0, *dimensione);
   const auto quante = static_cast<std::size_t>((taglio + parte - 1) / parte);
   const std::size_t contatori = std::min<std::size_t>(std::max(1U, fili), std::max<std::size_t>(quante, 1));
-  std::vector<Contatore> risorse = Alloca("il buffer di lettura", [&] { return std::vector<Contatore>(contatori); });
+  std::vector<Contatore> risorse = Alloca(BUFFER_LETTURA, [&] { return std::vector<Contatore>(contatori); });
   for (Contatore& c : risorse) c.buffer = BufferLettura(std::min(blocco, parte));
   std::atomic<std::size_t> quale{0}, prossima{0};
   SuPiuFili(contatori, [&]() noexcept {

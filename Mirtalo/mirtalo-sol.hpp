@@ -11,8 +11,6 @@
 
 namespace mirtalo {
 
-using namespace comune;
-
 // A column letter as a number: (c - 'A') + 1 in signed 8-bit character
 // arithmetic, so that A is 1, H is 8, a lowercase a is 33 and a byte from 128
 // upward is negative. Nothing is validated.
@@ -29,7 +27,7 @@ int ControllaMossa(const Mossa& M);
 // How the blocks are scanned. Vettoriale judges whole runs of a block with
 // vector instructions where the processor has them, and scans like Scalare
 // elsewhere; Scalare walks the block byte by byte.
-enum class Scansione { Vettoriale, Scalare };
+enum class ScansioneBlocchi { Vettoriale, Scalare };
 
 // The size of the parts that a large regular file is counted in, and of
 // the reads: a block small enough to stay in the processor's cache between
@@ -44,11 +42,13 @@ inline constexpr std::size_t BLOCCO_MOSSE = std::size_t{128} << 10;
 // is judged by its first five characters whatever its length, and a shorter
 // token is not a move.
 std::int64_t ContaMosseValide(Mossa& M, const std::string& NomeFile, unsigned fili, std::size_t blocco,
-                              std::size_t parte = PARTE_MOSSE, Scansione scansione = Scansione::Vettoriale);
+                              std::size_t parte = PARTE_MOSSE,
+                              ScansioneBlocchi scansione = ScansioneBlocchi::Vettoriale);
 
 // The same from a file already open, `in`, read from its start. A regular
 // file is read beyond what its size says, in sequence.
-std::int64_t ContaMosseValide(Mossa& M, LettoreBlocchi& in, unsigned fili, std::size_t blocco,
-                              std::size_t parte = PARTE_MOSSE, Scansione scansione = Scansione::Vettoriale);
+std::int64_t ContaMosseValide(Mossa& M, comune::LettoreBlocchi& in, unsigned fili, std::size_t blocco,
+                              std::size_t parte = PARTE_MOSSE,
+                              ScansioneBlocchi scansione = ScansioneBlocchi::Vettoriale);
 
 }  // namespace mirtalo

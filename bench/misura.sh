@@ -1,6 +1,10 @@
 # Timing helpers shared by the benchmark scripts: every figure of the table
-# is taken through these. They expect $dati, the directory of the run's
-# data, to exist.
+# is taken through these. They expect $radice, the sources' root, and, once a
+# figure is taken, $dati, the directory of the run's data, to exist.
+
+# The bench preset's build, where the benchmarks' programs are built and
+# their data kept.
+costruzione="$radice/build/bench"
 
 # Runs a command once with its standard output into $1, a file made afresh
 # (or /dev/null); sets secondi (wall clock) and mib (peak resident memory).

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fili.hpp"
@@ -115,6 +116,117 @@ struct Lettore {
 // block would only take memory from every thread.
 inline constexpr std::size_t BLOCCO_MASSIMO = std::size_t{256} << 10;
 
+// The bytes [inizio, fine) of a file, cut into `numero` parts of `parte`
+// bytes, the last one shorter.
+struct Parti {
+  std::uint64_t inizio, fine;
+  std::size_t parte, numero;
+};
+
+// The readers of up to `fili` threads, one for each part at most, with
+// blocks of `blocco` bytes and room for a part's values, allocated in one
+// order before any thread starts.
+inline std::vector<Lettore> Lettori(const Parti& p, unsigned fili, std::size_t blocco, std::string_view nome) {
+  const std::size_t lettori = std::min<std::size_t>(std::max(1U, fili), std::max<std::size_t>(p.numero, 1));
+  const std::size_t capienza = static_cast<std::size_t>(std::min<std::uint64_t>(p.parte, p.fine - p.inizio)) / 2 + 2;
+  const auto misura = static_cast<std::size_t>(
+      std::min<std::uint64_t>({std::max<std::size_t>(blocco, 1), BLOCCO_MASSIMO, p.fine - p.inizio + 1}));
+  std::vector<Lettore> risorse = Alloca(nome, [&] { return std::vector<Lettore>(lettori); });
+  for (Lettore& l : risorse) {
+    l.buffer = BufferLettura(misura);
+    Alloca(nome, [&] { l.valori.resize(capienza); });
+  }
+  return risorse;
+}
+
+// What the threads share while they read. The parts are handed out in file
+// order; `deposte` parts have their place, in file order; `ultima` is the
+// lowest part known to end the reading: one whose own reading met a
+// conversion that ends it, or the one that completed the values. `esito` and
+// `finita` are written only by the thread whose part is being laid down.
+struct Stato {
+  explicit Stato(std::size_t n) : numero(n), ultima(n) {}
+
+  // The next part to read; none once every part is handed out, or once one
+  // before the next ends the reading.
+  std::optional<std::size_t> Prossima() {
+    if (prossima.load() > ultima.load()) return std::nullopt;
+    const std::size_t t = prossima.fetch_add(1);
+    if (t >= numero) return std::nullopt;
+    return t;
+  }
+
+  // Whether no part after the one that ends the reading is needed.
+  [[nodiscard]] bool Inutile(std::size_t t) const { return t > ultima.load(std::memory_order_relaxed); }
+
+  void Abbassa(std::size_t t) {
+    for (std::size_t u = ultima.load(); t < u && !ultima.compare_exchange_weak(u, t);) {
+    }
+  }
+
+  // Returns once every part before t has its place.
+  void AttendiTurno(std::size_t t) const {
+    for (std::size_t d = deposte.load(std::memory_order_acquire); d != t; d = deposte.load(std::memory_order_acquire)) {
+      deposte.wait(d, std::memory_order_acquire);
+    }
+  }
+
+  // Part t's place among the values, in its turn, and the turn passed on:
+  // the number of its first value and how many of its values count. A part
+  // read to no use was handed out or dropped only after the end had been
+  // found, and counts none.
+  std::pair<std::size_t, std::size_t> Colloca(std::size_t t, const Parte& r, std::size_t quanti) {
+    std::size_t primo = 0, usati = 0;
+    if (!finita) {
+      primo = esito.valori;
+      usati = std::min(r.valori, quanti - esito.valori);
+      esito.valori += usati;
+      if (esito.valori == quanti) {
+        finita = true;
+        esito.fine = Conversione::Valore;
+        Abbassa(t);
+      } else if (r.errore || r.fine != Conversione::Valore) {
+        finita = true;
+        esito.fine = r.fine;
+        esito.errore = r.errore;
+      }
+    }
+    deposte.store(t + 1, std::memory_order_release);
+    deposte.notify_all();
+    return {primo, usati};
+  }
+
+  std::size_t numero;
+  std::atomic<std::size_t> prossima{0};
+  std::atomic<std::size_t> deposte{0};
+  std::atomic<std::size_t> ultima;
+  EsitoInParti esito;
+  bool finita = false;
+};
+
+// Part t read with `l`, unless the reading is known to end before it: its
+// first cut found on its own (the file's start for part 0), then its
+// conversions. A part that ends the reading says so to the others.
+template <Numero numeri>
+Parte Leggi(const LettoreBlocchi& file, const Parti& p, std::size_t t, Lettore& l, Stato& stato) {
+  const auto inutile = [&] { return stato.Inutile(t); };
+  Parte r;
+  if (inutile()) return r;
+  const std::uint64_t da = p.inizio + t * p.parte;
+  const std::uint64_t limite = std::min<std::uint64_t>(da + p.parte, p.fine);
+  // A reader of a range marks its read errors instead of throwing; should
+  // anything else throw, the part still ends as one that the file cannot be
+  // read past, and the parts after it are still laid down in turn.
+  try {
+    const std::optional<std::uint64_t> primo = t == 0 ? da : Inizio(file, da, limite, l.buffer.blocco(), r.errore);
+    if (primo) r = LeggiParte<numeri>(file, *primo, limite, p.fine, l.buffer.blocco(), l.valori, inutile);
+  } catch (...) {
+    r.errore = true;
+  }
+  if (r.errore || r.fine != Conversione::Valore) stato.Abbassa(t);
+  return r;
+}
+
 }  // namespace parti
 
 // The size of the parts that a large regular file is read in.
@@ -144,84 +256,22 @@ EsitoInParti ConversioniInParti(const LettoreBlocchi& file, std::uint64_t inizio
                                 std::size_t quanti, unsigned fili, std::size_t blocco, std::size_t parte,
                                 std::string_view nome, const Deponi& deponi) {
   parte = std::max<std::size_t>(parte, 1);
-  const auto numero = static_cast<std::size_t>((fine - inizio + parte - 1) / parte);
-  const std::size_t lettori = std::min<std::size_t>(std::max(1U, fili), std::max<std::size_t>(numero, 1));
-  const std::size_t capienza = static_cast<std::size_t>(std::min<std::uint64_t>(parte, fine - inizio)) / 2 + 2;
-  const auto misura = static_cast<std::size_t>(
-      std::min<std::uint64_t>({std::max<std::size_t>(blocco, 1), parti::BLOCCO_MASSIMO, fine - inizio + 1}));
-  std::vector<parti::Lettore> risorse = Alloca(nome, [&] { return std::vector<parti::Lettore>(lettori); });
-  for (parti::Lettore& l : risorse) {
-    l.buffer = BufferLettura(misura);
-    Alloca(nome, [&] { l.valori.resize(capienza); });
-  }
-
-  std::atomic<std::size_t> prossima{0};
-  std::atomic<std::size_t> deposte{0};  // the parts laid down, in file order
-  // The lowest part known to end the reading: one whose own reading met a
-  // conversion that ends it, or the one that completed the values.
-  std::atomic<std::size_t> ultima{numero};
-  const auto abbassa = [&](std::size_t t) {
-    for (std::size_t u = ultima.load(); t < u && !ultima.compare_exchange_weak(u, t);) {
-    }
-  };
-  // Written only by the thread whose part is being laid down.
-  EsitoInParti esito;
-  bool finita = false;
-
+  const parti::Parti p{inizio, fine, parte, static_cast<std::size_t>((fine - inizio + parte - 1) / parte)};
+  std::vector<parti::Lettore> risorse = parti::Lettori(p, fili, blocco, nome);
+  parti::Stato stato(p.numero);
   std::atomic<std::size_t> quale{0};
-  SuPiuFili(lettori, [&]() noexcept {
+  SuPiuFili(risorse.size(), [&]() noexcept {
     parti::Lettore& l = risorse[quale.fetch_add(1)];
-    for (;;) {
-      if (prossima.load() > ultima.load()) return;
-      const std::size_t t = prossima.fetch_add(1);
-      if (t >= numero) return;
-      const auto inutile = [&] { return t > ultima.load(std::memory_order_relaxed); };
-      parti::Parte r;
-      if (!inutile()) {
-        const std::uint64_t da = inizio + t * parte;
-        const std::uint64_t limite = std::min<std::uint64_t>(da + parte, fine);
-        // A reader of a range marks its read errors instead of throwing;
-        // should anything else throw, the part still ends as one that the
-        // file cannot be read past, and the parts after it are still laid
-        // down in turn.
-        try {
-          const std::optional<std::uint64_t> primo =
-              t == 0 ? da : parti::Inizio(file, da, limite, l.buffer.blocco(), r.errore);
-          if (primo) r = parti::LeggiParte<numeri>(file, *primo, limite, fine, l.buffer.blocco(), l.valori, inutile);
-        } catch (...) {
-          r.errore = true;
-        }
-        if (r.errore || r.fine != Conversione::Valore) abbassa(t);
-      }
-      for (std::size_t d = deposte.load(std::memory_order_acquire); d != t;
-           d = deposte.load(std::memory_order_acquire)) {
-        deposte.wait(d, std::memory_order_acquire);
-      }
-      // Every part before this one has its place. A part read to no use was
-      // handed out or dropped only after the end had been found.
-      std::size_t primo = 0, usati = 0;
-      if (!finita) {
-        primo = esito.valori;
-        usati = std::min(r.valori, quanti - esito.valori);
-        esito.valori += usati;
-        if (esito.valori == quanti) {
-          finita = true;
-          esito.fine = Conversione::Valore;
-          abbassa(t);
-        } else if (r.errore || r.fine != Conversione::Valore) {
-          finita = true;
-          esito.fine = r.fine;
-          esito.errore = r.errore;
-        }
-      }
-      deposte.store(t + 1, std::memory_order_release);
-      deposte.notify_all();
+    for (std::optional<std::size_t> t; (t = stato.Prossima());) {
+      const parti::Parte r = parti::Leggi<numeri>(file, p, *t, l, stato);
+      stato.AttendiTurno(*t);
+      const auto [primo, usati] = stato.Colloca(*t, r, quanti);
       // Its values go to their place once the next part can have its own:
       // the copies of different parts are made at once.
       if (usati > 0) deponi(primo, std::span<const std::int32_t>(l.valori.data(), usati));
     }
   });
-  return esito;
+  return stato.esito;
 }
 
 }  // namespace comune

@@ -19,6 +19,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,10 @@ inline bool DelKernel(int fd) {
   }
 }
 
+// What a failed allocation of the memory that a file is read into is
+// called in its message.
+inline constexpr std::string_view BUFFER_LETTURA = "il buffer di lettura";
+
 // Memory for the blocks of a LettoreBlocchi: its aligned part is what the
 // reads fill. The block starts on a cache line: the kernel copies into a
 // buffer that is not 32-byte aligned several times more slowly.
@@ -64,7 +69,7 @@ class BufferLettura {
 
   BufferLettura() = default;
   explicit BufferLettura(std::size_t blocco)
-      : memoria_(Alloca("il buffer di lettura",
+      : memoria_(Alloca(BUFFER_LETTURA,
                         [&] { return std::vector<char>(std::max<std::size_t>(blocco, 1) + ALLINEAMENTO - 1); })) {
     const std::size_t n = std::max<std::size_t>(blocco, 1);
     void* inizio = memoria_.data();

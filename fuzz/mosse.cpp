@@ -18,7 +18,8 @@ using namespace mirtalo;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
   const fuzz::Ingresso ingresso = fuzz::Dividi(dati, dimensione);
   const std::size_t blocco = (ingresso.scelta & 0x7F) == 0 ? 4096 : ingresso.scelta & 0x7FU;
-  const Scansione scansione = (ingresso.scelta & 0x80) != 0 ? Scansione::Scalare : Scansione::Vettoriale;
+  const ScansioneBlocchi scansione =
+      (ingresso.scelta & 0x80) != 0 ? ScansioneBlocchi::Scalare : ScansioneBlocchi::Vettoriale;
   const fuzz::File file(ingresso.testo, false);
   Mossa M{};
   // The parts that the file is counted in, and the threads: from the length.

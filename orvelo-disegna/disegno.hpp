@@ -17,12 +17,10 @@
 
 namespace disegna {
 
-using namespace orvelo;
-
 // The document for the tour `ordine` through `punti`: the point numbers in
 // tour order, each point once and point 1 first; at least one point.
 // `didascalia` is written as it is: the caller gives a text without
 // characters that XML escapes.
-std::string Disegna(const Punti& punti, std::span<const std::uint32_t> ordine, std::string_view didascalia);
+std::string Disegna(const orvelo::Punti& punti, std::span<const std::uint32_t> ordine, std::string_view didascalia);
 
 }  // namespace disegna

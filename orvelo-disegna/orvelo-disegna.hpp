@@ -8,11 +8,9 @@
 
 namespace disegna {
 
-using namespace orvelo;
-
 // The SVG document of the tour through `punti` (at least one point), built
 // on up to `fili` threads, with orvelo-sol's report for the same points,
 // without its line break, as title and caption.
-std::string DisegnaPercorso(Punti punti, unsigned fili);
+std::string DisegnaPercorso(orvelo::Punti punti, unsigned fili);
 
 }  // namespace disegna

@@ -10,8 +10,6 @@
 
 namespace disegna {
 
-using namespace orvelo;
-
 namespace tela {
 
 // The canvas, in pixels: the drawing's square, and below it a band for the
@@ -30,7 +28,7 @@ class Scala {
   // The scale of the bounding box of `punti`, which holds at least one point.
   // A box without width and height (one place) lands at the square's centre,
   // and one without either on the centre line across it.
-  explicit Scala(const Punti& punti);
+  explicit Scala(const orvelo::Punti& punti);
 
   // The position of a coordinate on the canvas, in pixels from the left and
   // from the top. Both grow with the coordinate's offset from the box's

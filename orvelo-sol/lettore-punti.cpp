@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "conversioni-in-parti.hpp"
@@ -12,6 +13,12 @@ namespace orvelo {
 using namespace comune;
 
 namespace {
+
+// What the vectors of the coordinates are called in the messages of their
+// failed allocations: x's also names the scratch of the parts, which holds
+// both.
+constexpr std::string_view VETTORE_X = "*px";
+constexpr std::string_view VETTORE_Y = "*pyfs";
 
 // The coordinate numbered j from 0 (x of point 1, y of point 1, x of point
 // 2, ...), when its conversion is not a value: the failure that calls for.
@@ -54,13 +61,13 @@ Punti CoordinateInSequenza(LettoreBlocchi& in, std::int32_t Num) {
   const auto n = static_cast<std::size_t>(Num);
   Punti punti;
   const std::size_t riserva = std::min<std::size_t>(n, std::size_t{1} << 16);
-  Alloca("*px", [&] { punti.x.reserve(riserva); });
-  Alloca("*pyfs", [&] { punti.y.reserve(riserva); });
+  Alloca(VETTORE_X, [&] { punti.x.reserve(riserva); });
+  Alloca(VETTORE_Y, [&] { punti.y.reserve(riserva); });
   CoordinateSeguenti(in, Num, 0, [&](std::size_t c, std::int32_t v) {
     if (c % 2 == 0) {
-      Alloca("*px", [&] { punti.x.push_back(v); });
+      Alloca(VETTORE_X, [&] { punti.x.push_back(v); });
     } else {
-      Alloca("*pyfs", [&] { punti.y.push_back(v); });
+      Alloca(VETTORE_Y, [&] { punti.y.push_back(v); });
     }
   });
   return punti;
@@ -79,7 +86,7 @@ void CoordinateInParti(LettoreBlocchi& in, std::int32_t Num, std::uint64_t inizi
     if (punti != nullptr) (c % 2 == 0 ? punti->x : punti->y)[c / 2 + 1] = v;
   };
   const EsitoInParti esito =
-      ConversioniInParti<Numero::Token>(in, inizio, taglio, coordinate, fili, blocco, parte, "*px",
+      ConversioniInParti<Numero::Token>(in, inizio, taglio, coordinate, fili, blocco, parte, VETTORE_X,
                                         [&deponi](std::size_t primo, std::span<const std::int32_t> valori) {
                                           for (std::size_t i = 0; i < valori.size(); ++i) deponi(primo + i, valori[i]);
                                         });
@@ -133,8 +140,8 @@ Punti CaricaPunti(LettoreBlocchi& in, unsigned fili, std::size_t blocco, std::si
   }
   Punti punti;
   try {
-    punti.x = Alloca("*px", [&] { return vint::DaScrivere(n); });
-    punti.y = Alloca("*pyfs", [&] { return vint::DaScrivere(n); });
+    punti.x = Alloca(VETTORE_X, [&] { return vint::DaScrivere(n); });
+    punti.y = Alloca(VETTORE_Y, [&] { return vint::DaScrivere(n); });
   } catch (const Failure&) {
     // Out of memory for the points themselves: a fault of the file, if it
     // has one, is the first to report.

@@ -7,13 +7,11 @@
 
 namespace orvelo {
 
-using namespace comune;
-
 // Point k has the coordinates x[k], y[k], for k from 1 to x.size(); both
 // vectors have the same length.
 struct Punti {
-  vint x;
-  vint y;
+  comune::vint x;
+  comune::vint y;
 };
 
 struct Punto {

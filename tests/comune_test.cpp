@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -19,6 +20,7 @@
 
 #include "common.hpp"
 #include "file_temporaneo.hpp"
+#include "tabella.hpp"
 
 namespace {
 
@@ -26,26 +28,33 @@ using namespace comune;
 
 struct CasoEsegui {
   const char* nome;
-  void (*programma)();
+  std::function<void()> programma;
   std::string err;
   int status;
 };
 
 void PrintTo(const CasoEsegui& c, std::ostream* os) { *os << c.nome; }
 
-const CasoEsegui CASI_ESEGUI[] = {
-    {"successo", [] {}, "", 0},
-    {"fallimento", [] { throw comune::messaggi::Apertura("p.txt"); }, "Errore nell'apertura del file p.txt!\n", 2},
-    // An allocation that failed with no name of its own: the generic message, never a crash.
-    {"allocazione senza nome", [] { throw std::bad_alloc(); }, "Memoria insufficiente!\n", 3},
-    {"dimensione impossibile", [] { throw std::length_error("vector"); }, "Memoria insufficiente!\n", 3},
-    {"fallimento di memoria", [] { throw comune::messaggi::Memoria("V"); }, "Memoria insufficiente per allocare V!\n",
-     3},
-    // Anything else is a fault of the program: said so, never a crash.
-    {"eccezione inattesa", [] { throw std::runtime_error("guasto"); }, "Errore interno: guasto!\n", 70},
-    // The move counter's own status for its command line passes through unchanged.
-    {"stato negativo", [] { throw Failure(-1, "Linea di comando errata!\n"); }, "Linea di comando errata!\n", -1},
-};
+// A failure's message and status as the tables expect them of a program: a
+// file that does not open, and the move counter's wrong command line.
+std::vector<CasoEsegui> CasiEsegui() {
+  const tabella::Riga& apertura = tabella::RigaDi(tabella::Orvelo(), "file inesistente");
+  const prova::Atteso& linea = tabella::RigaDi(tabella::Mirtalo(), "nessun argomento").primo;
+  return {
+      {"successo", [] {}, "", 0},
+      {"fallimento", [nome = apertura.inv.argomenti.at(0)] { throw comune::messaggi::Apertura(nome); },
+       apertura.primo.err, apertura.primo.status},
+      // An allocation that failed with no name of its own: the generic message, never a crash.
+      {"allocazione senza nome", [] { throw std::bad_alloc(); }, "Memoria insufficiente!\n", 3},
+      {"dimensione impossibile", [] { throw std::length_error("vector"); }, "Memoria insufficiente!\n", 3},
+      {"fallimento di memoria", [] { throw comune::messaggi::Memoria("V"); }, "Memoria insufficiente per allocare V!\n",
+       3},
+      // Anything else is a fault of the program: said so, never a crash.
+      {"eccezione inattesa", [] { throw std::runtime_error("guasto"); }, "Errore interno: guasto!\n", 70},
+      // The move counter's own status for its command line passes through unchanged.
+      {"stato negativo", [err = linea.err] { throw Failure(-1, err); }, linea.err, -1},
+  };
+}
 
 class EseguiCasi : public testing::TestWithParam<CasoEsegui> {};
 
@@ -56,7 +65,7 @@ TEST_P(EseguiCasi, MessaggioEStato) {
   EXPECT_EQ(status, GetParam().status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, EseguiCasi, testing::ValuesIn(CASI_ESEGUI));
+INSTANTIATE_TEST_SUITE_P(Casi, EseguiCasi, testing::ValuesIn(CasiEsegui()));
 
 // A vector asked for more than it can ever hold throws length_error, not
 // bad_alloc: it is a failed allocation all the same.
@@ -143,7 +152,7 @@ TEST(Scrivi, PezzoCheNonSiScriveEUnErrore) {
       }
       ASSERT_TRUE(errore.has_value());
       EXPECT_EQ(errore->status(), 2);
-      EXPECT_EQ(errore->message(), "Errore nella scrittura dei risultati!\n");
+      EXPECT_EQ(errore->message(), tabella::SCRITTURA);
     }
   }
 }

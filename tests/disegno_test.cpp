@@ -18,6 +18,7 @@
 #include "orvelo-disegna.hpp"
 #include "orvelo-sol.hpp"
 #include "percorso.hpp"
+#include "tabella.hpp"
 #include "testi.hpp"
 
 namespace {
@@ -204,17 +205,16 @@ TEST(DisegnaPercorso, DimensioneLineare) {
   EXPECT_LT(primi, 50);
 }
 
-// Without even an invocation name, the usage text names the drawing program.
+// Without even an invocation name, the usage text names the drawing program,
+// as the table's run without arguments shows it.
 TEST(InterpretaLineaComando, SenzaArgv0NominaIlProgramma) {
+  const prova::Atteso& atteso = *tabella::RigaDi(tabella::Orvelo(), "nessun argomento").secondo;
   try {
     (void)InterpretaLineaComando({}, "orvelo-disegna");
     ADD_FAILURE() << "accepted an empty command line";
   } catch (const Failure& f) {
-    EXPECT_EQ(f.status(), 1);
-    EXPECT_EQ(f.message(),
-              "Linea di comando errata!\n"
-              "orvelo-disegna nomefile\n"
-              "nomefile: file contenente le coordinate\n");
+    EXPECT_EQ(f.status(), atteso.status);
+    EXPECT_EQ(f.message(), atteso.err);
   }
 }
 

@@ -40,11 +40,6 @@ std::vector<Riga> Righe() {
   return righe;
 }
 
-std::string Sostituisci(std::string testo, const std::string& da, const std::string& a) {
-  for (std::size_t p = 0; (p = testo.find(da, p)) != std::string::npos; p += a.size()) testo.replace(p, da.size(), a);
-  return testo;
-}
-
 class Ingressi : public testing::TestWithParam<std::tuple<Riga, Via>> {};
 
 TEST_P(Ingressi, StessiByteStessoEsito) {
@@ -61,9 +56,9 @@ TEST_P(Ingressi, StessiByteStessoEsito) {
       inv.fifo.emplace_back(riga.vie, contenuto);
       break;
     case Via::Tubo:
-      for (auto& a : inv.argomenti) a = Sostituisci(a, riga.vie, "/dev/stdin");
+      for (auto& a : inv.argomenti) a = prova::Sostituisci(a, riga.vie, "/dev/stdin");
       inv.ingresso = contenuto;
-      atteso.err = Sostituisci(atteso.err, riga.vie, "/dev/stdin");
+      atteso.err = prova::Sostituisci(atteso.err, riga.vie, "/dev/stdin");
       break;
   }
   prova::EsegueCome(r.programma, r.invocato, inv, atteso);

@@ -159,7 +159,8 @@ std::vector<Crescita> CresciteDiListe() {
 std::string LeggiMosse(LettoreBlocchi& in, unsigned fili, std::size_t blocco, std::size_t parte) {
   return prova::Esito([&] {
     mirtalo::Mossa M{};
-    const mirtalo::Scansione s = fili % 2 == 0 ? mirtalo::Scansione::Vettoriale : mirtalo::Scansione::Scalare;
+    const mirtalo::ScansioneBlocchi s =
+        fili % 2 == 0 ? mirtalo::ScansioneBlocchi::Vettoriale : mirtalo::ScansioneBlocchi::Scalare;
     return std::to_string(mirtalo::ContaMosseValide(M, in, fili, blocco, parte, s));
   });
 }

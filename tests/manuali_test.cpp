@@ -182,7 +182,7 @@ TEST_P(Manuale, DiagnosticheComeIlProgramma) {
     // that it begins with the name the program was invoked by: the first
     // word of the usage text's first line.
     std::string err = atteso->err;
-    if (const std::size_t a = err.find('\n'); riga->inv.comando && err.starts_with("Linea di comando errata!\n")) {
+    if (const std::size_t a = err.find('\n'); riga->inv.comando && err.starts_with(tabella::LINEA)) {
       const std::size_t b = err.find(' ', a + 1);
       if (b != std::string::npos) err.replace(a + 1, b - a - 1, p.nome);
     }
@@ -263,30 +263,16 @@ TEST_P(Manuale, StatiDiUscitaDeiMessaggi) {
 // What one command of an example prints: cat, or one of the programs, run on
 // the shipped examples.
 std::string Esegui(const std::string& comando) {
-  std::vector<std::string> argomenti = prova::Parole(comando);
-  if (argomenti.empty()) {
-    ADD_FAILURE() << "un comando vuoto";
-    return "";
-  }
-  const std::string nome = argomenti.front();
-  argomenti.erase(argomenti.begin());
-  for (std::string& a : argomenti) {
-    if (a.starts_with("examples/")) a = std::string(CARTELLA_SORGENTI) + "/" + a;
-  }
-  if (nome == "cat") {
-    std::string testo;
-    for (const std::string& a : argomenti) testo += prova::LeggiFile(a);
-    return testo;
-  }
-  const auto programma = std::ranges::find(Programmi(), nome, &Programma::nome);
-  if (programma == Programmi().end()) {
+  prova::Programmi programmi;
+  for (const Programma& p : Programmi()) programmi.emplace(p.nome, p.percorso);
+  const std::optional<prova::Corsa> e = prova::EseguiComando(comando, CARTELLA_SORGENTI, programmi);
+  if (!e) {
     ADD_FAILURE() << "un comando sconosciuto: " << comando;
     return "";
   }
-  const prova::Corsa e = prova::Avvia(programma->percorso, nome, {.argomenti = argomenti});
-  EXPECT_EQ(e.err, "") << comando;
-  EXPECT_EQ(e.status, 0) << comando;
-  return e.out;
+  EXPECT_EQ(e->err, "") << comando;
+  EXPECT_EQ(e->status, 0) << comando;
+  return e->out;
 }
 
 TEST_P(Manuale, EsempiComeIlProgramma) {

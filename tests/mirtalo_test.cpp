@@ -17,6 +17,7 @@
 #include "file_temporaneo.hpp"
 #include "mirtalo-sol.hpp"
 #include "oracoli.hpp"
+#include "tabella.hpp"
 #include "testi.hpp"
 
 namespace {
@@ -36,13 +37,16 @@ Failure FallimentoDi(std::vector<const char*> argv) {
   return {0, ""};
 }
 
+// The table's message for a wrong command line, with the status that
+// main returns, -1, which the table sees as 255.
 TEST(InterpretaLineaComando, SoloUnArgomento) {
+  const std::string& atteso = tabella::RigaDi(tabella::Mirtalo(), "nessun argomento").primo.err;
   for (const auto& argv :
        {std::vector<const char*>{}, {"mirtalo"}, {"mirtalo", "a", "b"}, {"mirtalo", "a", "b", "c"}}) {
     SCOPED_TRACE(argv.size());
     const Failure f = FallimentoDi(argv);
     EXPECT_EQ(f.status(), -1);
-    EXPECT_EQ(f.message(), "Linea di comando errata!\n");
+    EXPECT_EQ(f.message(), atteso);
   }
   EXPECT_EQ(InterpretaLineaComando(std::vector<const char*>{"mirtalo", "mosse.txt"}), "mosse.txt");
 }
@@ -53,7 +57,7 @@ TEST(InterpretaLineaComando, NomeLungoRifiutatoNonTroncato) {
   EXPECT_EQ(InterpretaLineaComando(std::vector<const char*>{"mirtalo", limite.c_str()}), limite);
   const Failure f = FallimentoDi({"mirtalo", oltre.c_str()});
   EXPECT_EQ(f.status(), -1);
-  EXPECT_EQ(f.message(), "Nome di file troppo lungo: al massimo 255 caratteri!\n");
+  EXPECT_EQ(f.message(), tabella::RigaDi(tabella::Mirtalo(), "nome troppo lungo").primo.err);
 }
 
 TEST(Resoconto, SenzaACapoFinale) {
@@ -192,9 +196,9 @@ TEST(ControllaMossa, UgualeAllaTabellaACaso) {
 // four bytes it looks past them, and the default.
 const std::size_t BLOCCHI[] = {
     1, 2, 3, 4, 5, 6, 7, 8, 11, 63, 64, 67, 68, 69, 70, 100, 131, 4096, LettoreBlocchi::BLOCCO_FILE};
-const Scansione SCANSIONI[] = {Scansione::Vettoriale, Scansione::Scalare};
+const ScansioneBlocchi SCANSIONI[] = {ScansioneBlocchi::Vettoriale, ScansioneBlocchi::Scalare};
 
-std::int64_t Conta(const std::string& nome, std::size_t blocco, Scansione scansione, unsigned fili = 1,
+std::int64_t Conta(const std::string& nome, std::size_t blocco, ScansioneBlocchi scansione, unsigned fili = 1,
                    std::size_t parte = PARTE_MOSSE) {
   Mossa M{};
   return ContaMosseValide(M, nome, fili, blocco, parte, scansione);
@@ -250,7 +254,7 @@ TEST(ContaMosseValide, CasiNoti) {
     const prova::FileTemporaneo f(c.testo);
     EXPECT_EQ(oracolo::ContaMosseValide(c.testo), c.valide);
     for (const std::size_t blocco : BLOCCHI) {
-      for (const Scansione s : SCANSIONI) {
+      for (const ScansioneBlocchi s : SCANSIONI) {
         SCOPED_TRACE(blocco);
         EXPECT_EQ(Conta(f.nome(), blocco, s), c.valide);
       }
@@ -268,7 +272,7 @@ TEST(ContaMosseValide, TokenLungoQuantoUnBlocco) {
     token.resize(blocco, '+');
     const prova::FileTemporaneo f(token + std::string(blocco, ' ') + token);
     const std::int64_t attese = blocco >= 5 ? 2 : 0;
-    for (const Scansione s : SCANSIONI) EXPECT_EQ(Conta(f.nome(), blocco, s), attese);
+    for (const ScansioneBlocchi s : SCANSIONI) EXPECT_EQ(Conta(f.nome(), blocco, s), attese);
   }
 }
 
@@ -293,7 +297,7 @@ TEST(ContaMosseValide, UgualeAlConteggioLetterale) {
     for (const std::size_t blocco : BLOCCHI) {
       // The tiniest blocks are skipped on large files only to keep the test quick.
       if (grande && blocco < 63) continue;
-      for (const Scansione s : SCANSIONI) {
+      for (const ScansioneBlocchi s : SCANSIONI) {
         SCOPED_TRACE(blocco);
         ASSERT_EQ(Conta(nome, blocco, s), attese);
       }
@@ -319,20 +323,23 @@ TEST(ContaMosseValide, APartiComeInUnPasso) {
   });
 }
 
+// The table's messages for a file that does not exist and for a folder,
+// naming the file that the routine is given.
 TEST(ContaMosseValide, FileCheNonSiPuoLeggere) {
   const std::pair<std::string, std::string> casi[] = {
-      {"/nonesiste/mosse.txt", "Errore nell'apertura del file /nonesiste/mosse.txt!\n"},
-      {"/", "Errore nella lettura del file /!\n"},
+      {"/nonesiste/mosse.txt", "file inesistente"},
+      {"/", "cartella"},
   };
-  for (const auto& [nome, atteso] : casi) {
+  for (const auto& [nome, riga] : casi) {
     SCOPED_TRACE(nome);
+    const prova::Atteso atteso = tabella::AttesoPer(tabella::Mirtalo(), riga, nome);
     Mossa M{};
     try {
       ContaMosseValide(M, nome);
       ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
-      EXPECT_EQ(f.status(), 2);
-      EXPECT_EQ(f.message(), atteso);
+      EXPECT_EQ(f.status(), atteso.status);
+      EXPECT_EQ(f.message(), atteso.err);
     }
   }
 }

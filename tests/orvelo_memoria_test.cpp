@@ -112,8 +112,8 @@ TEST(OrveloMemoria, CalcolaPercorso) {
        Genera(
            100, [](int i) { return i % 3; }, [](int i) { return i % 2; }),
        1},
-      // Enough points that the index builds its subtrees on other threads: a
-      // thread that cannot be had is no failure, the same tree is built in
+      // Enough points that the grid sorts its columns on other threads: a
+      // thread that cannot be had is no failure, the same grid is built in
       // the calling thread.
       {"molti punti",
        Genera(

@@ -9,23 +9,23 @@
 
 #include "common.hpp"
 #include "orvelo-sol.hpp"
+#include "tabella.hpp"
 
 namespace {
 
 using namespace comune;
 using namespace orvelo;
 
-// Without even an invocation name, the usage text still names the program.
+// Without even an invocation name, the usage text still names the program,
+// as the table's run without arguments shows it.
 TEST(InterpretaLineaComando, SenzaArgv0) {
+  const prova::Atteso& atteso = tabella::RigaDi(tabella::Orvelo(), "nessun argomento").primo;
   try {
     (void)InterpretaLineaComando({});
     ADD_FAILURE() << "accepted an empty command line";
   } catch (const Failure& f) {
-    EXPECT_EQ(f.status(), 1);
-    EXPECT_EQ(f.message(),
-              "Linea di comando errata!\n"
-              "orvelo-sol nomefile\n"
-              "nomefile: file contenente le coordinate\n");
+    EXPECT_EQ(f.status(), atteso.status);
+    EXPECT_EQ(f.message(), atteso.err);
   }
 }
 

@@ -83,8 +83,8 @@ TEST(CalcolaPercorso, UgualeAllaScansioneLetterale) {
   }
 }
 
-// Sets large enough that the index samples its splits, on every thread
-// count.
+// Sets large enough that the grid has columns of many cells, sorted column
+// by column on every thread count.
 TEST(CalcolaPercorso, UgualeAllaScansioneLetteraleSuInsiemiGrandi) {
   for (const Forma& forma : FORME) {
     SCOPED_TRACE(forma.nome);
@@ -141,9 +141,9 @@ std::vector<std::uint32_t> PercorsoSuUnaGriglia(const vint& x, const vint& y, st
   return ordine;
 }
 
-// More than a million points in a small square, so that the first splits of
-// the index divide their ranges in pieces, with many coincident points and
-// equal distances; on every thread count.
+// More than a million points in a small square, so that the grid's
+// histograms are counted in pieces on several threads, with many coincident
+// points and equal distances; on every thread count.
 TEST(OrdinePercorso, SuOltreUnMilioneDiPunti) {
   constexpr std::int32_t W = 1024;
   std::mt19937 gen(11);

@@ -14,6 +14,7 @@
 #include "file_temporaneo.hpp"
 #include "lettore-liste.hpp"
 #include "oracoli.hpp"
+#include "tabella.hpp"
 #include "testi.hpp"
 #include "trabelle-sol.hpp"
 
@@ -52,19 +53,24 @@ TEST(InterpretaLineaComando, DueNomi) {
   EXPECT_EQ(nomi.NomeFile2, "due");
 }
 
-// Without even an invocation name, the usage text still names the program.
+// Without even an invocation name, the usage text still names the program,
+// as the table's run without arguments shows it.
 TEST(InterpretaLineaComando, SenzaArgv0) {
+  const prova::Atteso& atteso = tabella::RigaDi(tabella::Trabelle(), "nessun argomento").primo;
   try {
     InterpretaLineaComando({});
     ADD_FAILURE() << "accepted an empty command line";
   } catch (const Failure& f) {
-    EXPECT_EQ(f.status(), 1);
-    EXPECT_EQ(f.message(),
-              "Linea di comando errata!\n"
-              "trabelle-sol nomefile1 nomefile2\n"
-              "nomefile1: file contenente la prima   lista di interi\n"
-              "nomefile2: file contenente la seconda lista di interi\n");
+    EXPECT_EQ(f.status(), atteso.status);
+    EXPECT_EQ(f.message(), atteso.err);
   }
+}
+
+// What Esito gives for a file with a value outside 32 bits: the table's
+// status and message for such a list, naming the file.
+std::string FuoriIntervallo(const std::string& nome) {
+  const prova::Atteso atteso = tabella::AttesoPer(tabella::Trabelle(), "valore fuori intervallo", nome);
+  return std::to_string(atteso.status) + " " + atteso.err;
 }
 
 // What the reader makes of a file: its values, or the failure's status and
@@ -78,8 +84,9 @@ std::string Esito(const std::string& nome, std::size_t blocco, unsigned fili = 1
 // files that end without a separator, and values outside 32 bits, which are
 // refused whatever the block they fall in.
 TEST(CaricaVettoreInteri, OgniDimensioneDiBlocco) {
-  const std::string fuori = "4 Valore fuori dall'intervallo a 32 bit nel file ";
-  const std::pair<std::string, std::string> casi[] = {
+  // No list: the value outside 32 bits refuses the file.
+  const std::optional<std::string> fuori;
+  const std::pair<std::string, std::optional<std::string>> casi[] = {
       {"  -12 0034\n+7\t-2147483648\n2147483647 5", "-12 34 7 -2147483648 2147483647 5 "},
       {"1234567 7654321 -123456", "1234567 7654321 -123456 "},
       {"4 9x 16", "4 9 "},
@@ -98,7 +105,7 @@ TEST(CaricaVettoreInteri, OgniDimensioneDiBlocco) {
   for (const auto& [contenuto, atteso] : casi) {
     SCOPED_TRACE(contenuto);
     const prova::FileTemporaneo f(contenuto);
-    const std::string completo = atteso == fuori ? fuori + f.nome() + "!\n" : atteso;
+    const std::string completo = atteso ? *atteso : FuoriIntervallo(f.nome());
     for (const std::size_t blocco : {1, 2, 3, 4, 5, 6, 7, 8, 11, 64, 4096}) {
       SCOPED_TRACE(blocco);
       EXPECT_EQ(Esito(f.nome(), blocco), completo);
@@ -132,7 +139,7 @@ TEST(CaricaVettoreInteri, APartiComeInUnPasso) {
     const prova::FileTemporaneo f(testo);
     // One pass of the C library's conversions.
     const oracolo::Interi letti = oracolo::LeggiInteri(testo);
-    std::string atteso = "4 Valore fuori dall'intervallo a 32 bit nel file " + f.nome() + "!\n";
+    std::string atteso = FuoriIntervallo(f.nome());
     if (letti.fine != Conversione::FuoriIntervallo) {
       atteso.clear();
       for (const std::int32_t v : letti.valori) atteso += std::to_string(v) + " ";

@@ -19,6 +19,12 @@ using namespace comune;
 
 namespace {
 
+// What the report's failed allocations are called in their messages: the
+// counts of the squares and the blocks' starts, and the buffers that the
+// blocks are composed in.
+constexpr std::string_view INDICE = "l'indice dei quadrati";
+constexpr std::string_view USCITA = "il buffer di scrittura";
+
 // The largest root whose square is still a 32-bit value (46340² =
 // 2147395600): no base farther from 0 can pair with anything in a list.
 constexpr std::int32_t RADICE_MASSIMA = 46340;
@@ -159,35 +165,37 @@ void Componi(const Coppie& coppie, std::size_t i, std::uint64_t inizio, std::uin
 // summed.
 constexpr std::size_t QUADRATI_A_PEZZO = 65536;
 
-// Bases per segment: the report's bytes are summed a segment at a time, and a
-// block's first base is found by walking from its segment's start.
-constexpr std::size_t SEGMENTO = 4096;
+constexpr std::size_t RADICI = RADICE_MASSIMA + 1;
 
-// The most threads that compose blocks while another writes them. One thread
-// composes some 3 GB/s of pairs and the writer passes on about 4.5 GB/s of
-// blocks composed elsewhere, so four keep it fed; more would only wait for
-// room in the ring, and each of them woken is a system call on the
-// writer's path.
-constexpr std::uint64_t COMPOSITORI = 4;
+using Radici = std::vector<VoceRadice, SenzaZeri<VoceRadice>>;
+using Conteggi = std::vector<std::uint32_t, SenzaZeri<std::uint32_t>>;
 
-}  // namespace
+// Root r's slot from the counts of every piece: how many times r*r occurs in
+// the whole list, and the pair's text after its sign.
+void ScriviVoce(VoceRadice& radice, std::size_t r, const Conteggi& parziali, std::size_t pezzi) {
+  radice = VoceRadice{};
+  for (std::size_t u = 0; u < pezzi; ++u) radice.volte += parziali[u * RADICI + r];
+  char* const inizio = radice.coda.data();
+  const auto q = static_cast<std::int64_t>(r);
+  char* p = std::to_chars(inizio, inizio + 6, q).ptr;
+  *p++ = ',';
+  p = std::to_chars(p, p + 11, q * q).ptr;
+  *p++ = ')';
+  *p++ = ' ';
+  radice.lunghezza = static_cast<std::uint8_t>(p - inizio);
+}
 
-void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destinazione& scrivi, std::size_t capacita) {
-  if (V1.empty() || V2.empty()) return;
-  fili = std::max(1U, fili);
-  capacita = std::max(capacita, COPPIA_MASSIMA);
-  // Every pair printed for a base a is the same text "(a,a*a) ", once per
-  // occurrence of a*a in V2: how many times each square occurs is all that
-  // the second list has to tell, and its positions only repeat the text.
-  // Each thread counts the squares of a piece of V2 on its own, in counts
-  // that it zeroes itself; then each sums the counts of a range of roots
-  // and writes their texts.
-  const std::size_t pezzi = std::min<std::size_t>(fili, V2.size() / QUADRATI_A_PEZZO + 1);
-  constexpr std::size_t RADICI = RADICE_MASSIMA + 1;
-  auto parziali = Alloca("l'indice dei quadrati",
-                         [&] { return std::vector<std::uint32_t, SenzaZeri<std::uint32_t>>(pezzi * RADICI); });
-  auto radici = Alloca("l'indice dei quadrati", [] { return std::vector<VoceRadice, SenzaZeri<VoceRadice>>(RADICI); });
-  const std::span<const std::int32_t> quadrati = V2.values();
+// Every pair printed for a base a is the same text "(a,a*a) ", once per
+// occurrence of a*a in the second list: how many times each square occurs is
+// all that the list has to tell, and its positions only repeat the text.
+// Each thread counts the squares of a piece of the list on its own, in
+// counts that it zeroes itself; then each sums the counts of a range of
+// roots and writes their slots, every one of them, so that neither vector
+// needs zeroing when it is made.
+Radici ContaQuadrati(std::span<const std::int32_t> quadrati, unsigned fili) {
+  const std::size_t pezzi = std::min<std::size_t>(fili, quadrati.size() / QUADRATI_A_PEZZO + 1);
+  auto parziali = Alloca(INDICE, [&] { return Conteggi(pezzi * RADICI); });
+  auto radici = Alloca(INDICE, [] { return Radici(RADICI); });
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     std::uint32_t* const mio = parziali.data() + t * RADICI;
     std::fill(mio, mio + RADICI, 0);
@@ -197,123 +205,201 @@ void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destina
   });
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     for (std::size_t r = RADICI * t / pezzi; r < RADICI * (t + 1) / pezzi; ++r) {
-      VoceRadice& radice = radici[r];
-      radice = VoceRadice{};
-      for (std::size_t u = 0; u < pezzi; ++u) radice.volte += parziali[u * RADICI + r];
-      char* const inizio = radice.coda.data();
-      const auto q = static_cast<std::int64_t>(r);
-      char* p = std::to_chars(inizio, inizio + 6, q).ptr;
-      *p++ = ',';
-      p = std::to_chars(p, p + 11, q * q).ptr;
-      *p++ = ')';
-      *p++ = ' ';
-      radice.lunghezza = static_cast<std::uint8_t>(p - inizio);
+      ScriviVoce(radici[r], r, parziali, pezzi);
     }
   });
-  const Coppie coppie(V1, radici);
+  return radici;
+}
 
-  // The report's bytes, segment by segment of the first list.
-  const std::size_t segmenti = (coppie.Basi() + SEGMENTO - 1) / SEGMENTO;
-  auto inizi = Alloca("l'indice dei quadrati", [&] { return std::vector<std::uint64_t>(segmenti + 1); });
-  OgniPezzo(segmenti, fili, [&](std::size_t s) {
-    std::uint64_t b = 0;
-    for (std::size_t i = s * SEGMENTO; i < std::min(coppie.Basi(), (s + 1) * SEGMENTO); ++i) {
-      coppie.Anticipa(i + Coppie::ANTICIPO);
-      b += coppie.Byte(i);
-    }
-    inizi[s + 1] = b;
-  });
-  for (std::size_t s = 0; s < segmenti; ++s) inizi[s + 1] += inizi[s];
-  const std::uint64_t totale = inizi[segmenti];
-  if (totale == 0) return;
+// Bases per segment: the report's bytes are summed a segment at a time, and a
+// block's first base is found by walking from its segment's start.
+constexpr std::size_t SEGMENTO = 4096;
 
-  // Block k of the report is its bytes [k capacita, (k + 1) capacita): each
-  // is composed on its own, whatever thread composes it, into a ring of
-  // buffers made before any thread starts, and they are handed on in order.
-  const std::uint64_t blocchi = (totale + capacita - 1) / capacita;
-  const auto Lunghezza = [&](std::uint64_t k) {
-    return static_cast<std::size_t>(std::min<std::uint64_t>(capacita, totale - k * capacita));
-  };
-  const auto Blocco = [&](std::uint64_t k, std::span<char> uscita) {
-    const std::uint64_t da = k * capacita;
-    const auto s = static_cast<std::size_t>(std::upper_bound(inizi.begin(), inizi.end(), da) - inizi.begin() - 1);
+// The first list's segments, the last one shorter.
+std::size_t Segmenti(const Coppie& coppie) { return (coppie.Basi() + SEGMENTO - 1) / SEGMENTO; }
+
+// The report cut into blocks of `capacita` bytes, block k its bytes
+// [k capacita, (k + 1) capacita): each is composed on its own, whatever
+// thread composes it, from the first byte of each segment of the first list,
+// inizi[s], which the constructor sums on up to `fili` threads.
+class Blocchi {
+ public:
+  Blocchi(const Coppie& coppie, std::size_t capacita, unsigned fili)
+      : coppie_(coppie),
+        capacita_(capacita),
+        inizi_(Alloca(INDICE, [&] { return std::vector<std::uint64_t>(Segmenti(coppie) + 1); })) {
+    const std::size_t segmenti = inizi_.size() - 1;
+    OgniPezzo(segmenti, fili, [&](std::size_t s) {
+      std::uint64_t b = 0;
+      for (std::size_t i = s * SEGMENTO; i < std::min(coppie.Basi(), (s + 1) * SEGMENTO); ++i) {
+        coppie.Anticipa(i + Coppie::ANTICIPO);
+        b += coppie.Byte(i);
+      }
+      inizi_[s + 1] = b;
+    });
+    for (std::size_t s = 0; s < segmenti; ++s) inizi_[s + 1] += inizi_[s];
+    numero_ = (inizi_.back() + capacita - 1) / capacita;
+  }
+
+  [[nodiscard]] std::uint64_t Numero() const { return numero_; }
+
+  [[nodiscard]] std::size_t Lunghezza(std::uint64_t k) const {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(capacita_, inizi_.back() - k * capacita_));
+  }
+
+  // Block k into `uscita`, which has OLTRE bytes of room after the block.
+  void Blocco(std::uint64_t k, std::span<char> uscita) const {
+    const std::uint64_t da = k * capacita_;
+    const auto s = static_cast<std::size_t>(std::upper_bound(inizi_.begin(), inizi_.end(), da) - inizi_.begin() - 1);
     std::size_t i = s * SEGMENTO;
-    std::uint64_t inizio = inizi[s];
-    while (inizio + coppie.Byte(i) <= da) inizio += coppie.Byte(i++);
-    Componi(coppie, i, inizio, da, uscita.first(Lunghezza(k)));
-  };
-  const std::size_t passo = capacita + OLTRE;  // from one buffer of the ring to the next
-  const auto compositori = static_cast<std::size_t>(std::min({std::uint64_t{fili} - 1, COMPOSITORI, blocchi}));
-  if (compositori == 0) {
-    std::vector<char> buffer = Alloca("il buffer di scrittura", [&] { return std::vector<char>(passo); });
-    for (std::uint64_t k = 0; k < blocchi; ++k) {
-      Blocco(k, buffer);
-      scrivi(std::string_view(buffer.data(), Lunghezza(k)));
+    std::uint64_t inizio = inizi_[s];
+    while (inizio + coppie_.Byte(i) <= da) inizio += coppie_.Byte(i++);
+    Componi(coppie_, i, inizio, da, uscita.first(Lunghezza(k)));
+  }
+
+ private:
+  const Coppie& coppie_;
+  std::size_t capacita_;
+  std::vector<std::uint64_t> inizi_;
+  std::uint64_t numero_ = 0;
+};
+
+// On one thread: each block composed, then written, in one buffer.
+void ScriviInSequenza(const Blocchi& blocchi, std::size_t passo, const Destinazione& scrivi) {
+  std::vector<char> buffer = Alloca(USCITA, [&] { return std::vector<char>(passo); });
+  for (std::uint64_t k = 0; k < blocchi.Numero(); ++k) {
+    blocchi.Blocco(k, buffer);
+    scrivi(std::string_view(buffer.data(), blocchi.Lunghezza(k)));
+  }
+}
+
+// Waits until `a` holds at least `atteso`.
+void Attendi(const std::atomic<std::uint64_t>& a, std::uint64_t atteso) {
+  for (std::uint64_t v = a.load(std::memory_order_acquire); v < atteso; v = a.load(std::memory_order_acquire)) {
+    a.wait(v, std::memory_order_acquire);
+  }
+}
+
+// The ring of buffers that the blocks are composed into, made before any
+// thread starts, and handed on in order from. Slot j holds block pronto[j] -
+// 1, composed; block libero[j] is the next to be composed in it, once the
+// block before it there has been handed on. Each thread waits on one slot's
+// word alone, so that a block handed on wakes only the thread that composes
+// into its slot.
+class Anello {
+ public:
+  Anello(const Blocchi& blocchi, std::size_t compositori, std::size_t passo)
+      : blocchi_(blocchi),
+        posti_(compositori + 2),
+        passo_(passo),
+        buffer_(Alloca(USCITA, [&] { return std::vector<char>(posti_ * passo_); })),
+        pronto_(Alloca(USCITA, [&] { return std::vector<std::atomic<std::uint64_t>>(posti_); })),
+        libero_(Alloca(USCITA, [&] { return std::vector<std::atomic<std::uint64_t>>(posti_); })) {
+    for (std::size_t j = 0; j < posti_; ++j) {
+      pronto_[j].store(0);
+      libero_[j].store(j);
     }
+  }
+
+  // The writer: hands the blocks on in order, composing the one it waits for
+  // itself when no other thread has taken it, so that the report is written
+  // even when no other thread could be had. A failure to write stops every
+  // composer and is returned.
+  std::exception_ptr Scrittore(const Destinazione& scrivi) noexcept {
+    try {
+      for (std::uint64_t k = 0; k < blocchi_.Numero(); ++k) {
+        std::uint64_t c = k;
+        if (pronto_[Posto(k)].load(std::memory_order_acquire) != k + 1 && prossimo_.compare_exchange_strong(c, k + 1)) {
+          ComponiBlocco(k);
+        }
+        Attendi(pronto_[Posto(k)], k + 1);
+        scrivi(std::string_view(buffer_.data() + Posto(k) * passo_, blocchi_.Lunghezza(k)));
+        Libera(Posto(k), k + posti_);
+      }
+    } catch (...) {
+      basta_.store(true);
+      for (std::size_t j = 0; j < posti_; ++j) Libera(j, blocchi_.Numero() + posti_);
+      return std::current_exception();
+    }
+    return nullptr;
+  }
+
+  // A composer: takes the next block not yet taken, in order, and composes
+  // it once its slot is free, until every block is taken or the writer has
+  // failed.
+  void Compositore() noexcept {
+    for (std::uint64_t k; (k = prossimo_.fetch_add(1)) < blocchi_.Numero();) {
+      Attendi(libero_[Posto(k)], k);
+      if (basta_.load()) return;
+      ComponiBlocco(k);
+    }
+  }
+
+ private:
+  [[nodiscard]] std::size_t Posto(std::uint64_t k) const { return static_cast<std::size_t>(k % posti_); }
+
+  void ComponiBlocco(std::uint64_t k) {
+    const std::size_t j = Posto(k);
+    blocchi_.Blocco(k, std::span<char>(buffer_).subspan(j * passo_, passo_));
+    pronto_[j].store(k + 1, std::memory_order_release);
+    pronto_[j].notify_all();
+  }
+
+  void Libera(std::size_t j, std::uint64_t prossimo) {
+    libero_[j].store(prossimo, std::memory_order_release);
+    libero_[j].notify_all();
+  }
+
+  const Blocchi& blocchi_;
+  std::size_t posti_;
+  std::size_t passo_;  // from one buffer of the ring to the next
+  std::vector<char> buffer_;
+  std::vector<std::atomic<std::uint64_t>> pronto_;
+  std::vector<std::atomic<std::uint64_t>> libero_;
+  std::atomic<std::uint64_t> prossimo_{0};  // the next block to compose
+  std::atomic<bool> basta_{false};          // the writer has failed: compose no more
+};
+
+// The most threads that compose blocks while another writes them. One thread
+// composes some 3 GB/s of pairs and the writer passes on about 4.5 GB/s of
+// blocks composed elsewhere, so four keep it fed; more would only wait for
+// room in the ring, and each of them woken is a system call on the
+// writer's path.
+constexpr std::uint64_t COMPOSITORI = 4;
+
+// The blocks composed on up to `fili` threads and handed to `scrivi` in
+// order, from one thread: the first to start writes, the others compose.
+void ScriviBlocchi(const Blocchi& blocchi, unsigned fili, std::size_t capacita, const Destinazione& scrivi) {
+  const std::size_t passo = capacita + OLTRE;
+  const auto compositori = static_cast<std::size_t>(std::min({std::uint64_t{fili} - 1, COMPOSITORI, blocchi.Numero()}));
+  if (compositori == 0) {
+    ScriviInSequenza(blocchi, passo, scrivi);
     return;
   }
-  const std::size_t anello = compositori + 2;
-  auto buffer = Alloca("il buffer di scrittura", [&] { return std::vector<char>(anello * passo); });
-  // Slot j holds block pronto[j] - 1, composed; block libero[j] is the next
-  // to be composed in it, once the block before it there has been handed
-  // on. Each thread waits on one slot's word alone, so that a block handed
-  // on wakes only the thread that composes into its slot.
-  auto pronto = Alloca("il buffer di scrittura", [&] { return std::vector<std::atomic<std::uint64_t>>(anello); });
-  auto libero = Alloca("il buffer di scrittura", [&] { return std::vector<std::atomic<std::uint64_t>>(anello); });
-  for (std::size_t j = 0; j < anello; ++j) {
-    pronto[j].store(0);
-    libero[j].store(j);
-  }
-  std::atomic<std::uint64_t> prossimo{0};  // the next block to compose
-  std::atomic<bool> basta{false};          // the writer has failed: compose no more
+  Anello anello(blocchi, compositori, passo);
   std::exception_ptr errore;
-  const std::span<char> tutto(buffer);
-  const auto Attendi = [](std::atomic<std::uint64_t>& a, std::uint64_t atteso) {
-    for (std::uint64_t v = a.load(std::memory_order_acquire); v < atteso; v = a.load(std::memory_order_acquire)) {
-      a.wait(v, std::memory_order_acquire);
-    }
-  };
-  const auto Componi1 = [&](std::uint64_t k) {
-    const auto j = static_cast<std::size_t>(k % anello);
-    Blocco(k, tutto.subspan(j * passo, passo));
-    pronto[j].store(k + 1, std::memory_order_release);
-    pronto[j].notify_all();
-  };
-  // The first thread to start writes; it also composes the block it waits
-  // for when no other thread has taken it, so that the report is written
-  // even when no other thread could be had.
   std::atomic<std::size_t> ruolo{0};
   SuPiuFili(compositori + 1, [&]() noexcept {
     if (ruolo.fetch_add(1) == 0) {
-      try {
-        for (std::uint64_t k = 0; k < blocchi; ++k) {
-          const auto j = static_cast<std::size_t>(k % anello);
-          std::uint64_t c = k;
-          if (pronto[j].load(std::memory_order_acquire) != k + 1 && prossimo.compare_exchange_strong(c, k + 1)) {
-            Componi1(k);
-          }
-          Attendi(pronto[j], k + 1);
-          scrivi(std::string_view(tutto.data() + j * passo, Lunghezza(k)));
-          libero[j].store(k + anello, std::memory_order_release);
-          libero[j].notify_all();
-        }
-      } catch (...) {
-        errore = std::current_exception();
-        basta.store(true);
-        for (auto& l : libero) {
-          l.store(blocchi + anello, std::memory_order_release);
-          l.notify_all();
-        }
-      }
-      return;
-    }
-    for (std::uint64_t k; (k = prossimo.fetch_add(1)) < blocchi;) {
-      Attendi(libero[static_cast<std::size_t>(k % anello)], k);
-      if (basta.load()) return;
-      Componi1(k);
+      errore = anello.Scrittore(scrivi);
+    } else {
+      anello.Compositore();
     }
   });
   if (errore) std::rethrow_exception(errore);
+}
+
+}  // namespace
+
+void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destinazione& scrivi, std::size_t capacita) {
+  if (V1.empty() || V2.empty()) return;
+  fili = std::max(1U, fili);
+  capacita = std::max(capacita, COPPIA_MASSIMA);
+  const Radici radici = ContaQuadrati(V2.values(), fili);
+  const Coppie coppie(V1, radici);
+  const Blocchi blocchi(coppie, capacita, fili);
+  if (blocchi.Numero() == 0) return;
+  ScriviBlocchi(blocchi, fili, capacita, scrivi);
 }
 
 }  // namespace trabelle

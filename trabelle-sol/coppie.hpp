@@ -12,8 +12,6 @@
 
 namespace trabelle {
 
-using namespace comune;
-
 // Where the pair report goes, in pieces of at most the buffer's size.
 using Destinazione = std::function<void(std::string_view)>;
 
@@ -25,7 +23,7 @@ inline constexpr std::size_t BUFFER_SCRITTURA = std::size_t{256} << 10;
 // longest pair) on up to `fili` threads, and handed to `scrivi` in order, in
 // pieces no larger than that, from one thread at a time; the pieces are the
 // same on any number of threads.
-void StampaTrabelle(const vint& V1, const vint& V2, unsigned fili, const Destinazione& scrivi = Scrivi,
-                    std::size_t capacita = BUFFER_SCRITTURA);
+void StampaTrabelle(const comune::vint& V1, const comune::vint& V2, unsigned fili,
+                    const Destinazione& scrivi = comune::Scrivi, std::size_t capacita = BUFFER_SCRITTURA);
 
 }  // namespace trabelle

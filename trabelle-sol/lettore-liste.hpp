@@ -13,23 +13,24 @@
 
 namespace trabelle {
 
-using namespace comune;
-
 // The list in the named file, the same from a pipe, read once front to back,
 // as from a regular file, read in parts of `parte` bytes on up to `fili`
 // threads and in sequence beyond what its size says. `blocco` is the size of
 // the reads.
-vint CaricaVettoreInteri(const std::string& NomeFile, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO_FILE,
-                         std::size_t parte = PARTE);
+comune::vint CaricaVettoreInteri(const std::string& NomeFile, unsigned fili,
+                                 std::size_t blocco = comune::LettoreBlocchi::BLOCCO_FILE,
+                                 std::size_t parte = comune::PARTE);
 
 // The same from a file already open, `in`, read from its start.
-vint CaricaVettoreInteri(LettoreBlocchi& in, unsigned fili, std::size_t blocco = LettoreBlocchi::BLOCCO_FILE,
-                         std::size_t parte = PARTE);
+comune::vint CaricaVettoreInteri(comune::LettoreBlocchi& in, unsigned fili,
+                                 std::size_t blocco = comune::LettoreBlocchi::BLOCCO_FILE,
+                                 std::size_t parte = comune::PARTE);
 
 namespace messaggi {
 
-inline Failure ValoreFuoriIntervallo(std::string_view nome) {
-  return {EXIT_FILEFORMAT, "Valore fuori dall'intervallo a 32 bit nel file " + NomeVisibile(nome) + "!\n"};
+inline comune::Failure ValoreFuoriIntervallo(std::string_view nome) {
+  return {comune::EXIT_FILEFORMAT,
+          "Valore fuori dall'intervallo a 32 bit nel file " + comune::NomeVisibile(nome) + "!\n"};
 }
 
 }  // namespace messaggi

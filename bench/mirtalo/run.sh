@@ -7,11 +7,9 @@
 # matches.
 set -euo pipefail
 radice="$(cd "$(dirname "$0")/../.." && pwd)"
-costruzione="$radice/build/bench"
-dati="$costruzione/dati-mirtalo"
-
 # shellcheck source=../misura.sh
 source "$radice/bench/misura.sh"
+dati="$costruzione/dati-mirtalo"
 costruisci mirtalo-sol genera_mosse
 sol=$costruzione/Mirtalo/mirtalo-sol
 gen=$costruzione/bench/mirtalo/genera_mosse

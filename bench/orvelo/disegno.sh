@@ -6,11 +6,9 @@
 # The document's title is compared with orvelo-sol's report.
 set -euo pipefail
 radice="$(cd "$(dirname "$0")/../.." && pwd)"
-costruzione="$radice/build/bench"
-dati="${1:-$costruzione/dati-orvelo}"
-
 # shellcheck source=../misura.sh
 source "$radice/bench/misura.sh"
+dati="${1:-$costruzione/dati-orvelo}"
 costruisci orvelo-sol orvelo-disegna orvelo-genera
 sol="$costruzione/orvelo-sol/orvelo-sol"
 disegna="$costruzione/orvelo-disegna/orvelo-disegna"

@@ -5,14 +5,12 @@
 // The tour's own time is the whole computation's less that of an index built
 // alone on a copy of the same points: the product has no entry point for a
 // tour over an index built beforehand.
-#include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "common.hpp"
-#include "fili.hpp"
+#include "fasi.hpp"
 #include "indice.hpp"
 #include "lettore-punti.hpp"
 #include "orvelo-sol.hpp"
@@ -24,11 +22,9 @@ using namespace orvelo;
 int main(int argc, char* argv[]) {
   return Esegui([&] {
     if (argc < 2) throw Failure(EXIT_COMMANDLINE, "uso: orvelo-fasi nomefile [fili]\n");
-    const unsigned fili = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : FiliDisponibili();
-    using Orologio = std::chrono::steady_clock;
-    const auto secondi = [](Orologio::time_point a, Orologio::time_point b) {
-      return std::chrono::duration<double>(b - a).count();
-    };
+    const unsigned fili = fasi::Fili(argc, argv, 2);
+    using fasi::Orologio;
+    using fasi::Secondi;
     const auto t0 = Orologio::now();
     Punti punti = CaricaPunti(argv[1], fili);
     const auto t1 = Orologio::now();
@@ -39,10 +35,10 @@ int main(int argc, char* argv[]) {
     const auto t3 = Orologio::now();
     const double Dist = CalcolaPercorso(std::move(punti), fili);
     const auto t4 = Orologio::now();
-    const double indice = secondi(t2, t3);
-    const double giro = secondi(t3, t4) - indice;
-    std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f  ns/passo %.1f\n", fili, secondi(t0, t1),
-                indice, giro, secondi(t0, t1) + secondi(t3, t4),
+    const double indice = Secondi(t2, t3);
+    const double giro = Secondi(t3, t4) - indice;
+    std::printf("fili %u  lettura %.3f  indice %.3f  giro %.3f  totale %.3f  ns/passo %.1f\n", fili, Secondi(t0, t1),
+                indice, giro, Secondi(t0, t1) + Secondi(t3, t4),
                 passi == 0 ? 0.0 : giro * 1e9 / static_cast<double>(passi));
     Scrivi(Resoconto(Dist));
   });

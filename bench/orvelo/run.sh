@@ -12,11 +12,9 @@
 # index, the tour, and the tour's nanoseconds a step.
 set -euo pipefail
 radice="$(cd "$(dirname "$0")/../.." && pwd)"
-costruzione="$radice/build/bench"
-dati="${1:-$costruzione/dati-orvelo}"
-
 # shellcheck source=../misura.sh
 source "$radice/bench/misura.sh"
+dati="${1:-$costruzione/dati-orvelo}"
 costruisci orvelo-sol orvelo-genera orvelo-letterale scansione-interi orvelo-fasi orvelo-latenza
 programma="$costruzione/orvelo-sol/orvelo-sol"
 fasi="$costruzione/bench/orvelo/orvelo-fasi"

@@ -10,11 +10,9 @@
 # made afresh, outside the time measured.
 set -euo pipefail
 radice="$(cd "$(dirname "$0")/../.." && pwd)"
-costruzione="$radice/build/bench"
-dati="${1:-$costruzione/dati-trabelle}"
-
 # shellcheck source=../misura.sh
 source "$radice/bench/misura.sh"
+dati="${1:-$costruzione/dati-trabelle}"
 costruisci trabelle-sol trabelle-genera trabelle-letterale
 programma="$costruzione/trabelle-sol/trabelle-sol"
 letterale="$costruzione/bench/trabelle/trabelle-letterale"

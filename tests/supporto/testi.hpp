@@ -1,4 +1,5 @@
-// Small helpers that many tests share: repeated text, a whole file's bytes,
+// Small helpers that many tests share: repeated text, a text with a name
+// replaced, a whole file's bytes,
 // a row's name as a test's name, and the thread counts that parallel code is
 // run at.
 #pragma once
@@ -23,6 +24,12 @@ inline std::string Ripeti(const std::string& testo, std::size_t volte) {
   s.reserve(testo.size() * volte);
   for (std::size_t i = 0; i < volte; ++i) s += testo;
   return s;
+}
+
+// `testo` with every `da` in it replaced by `a`.
+inline std::string Sostituisci(std::string testo, const std::string& da, const std::string& a) {
+  for (std::size_t p = 0; (p = testo.find(da, p)) != std::string::npos; p += a.size()) testo.replace(p, da.size(), a);
+  return testo;
 }
 
 // The bytes of the file at `percorso`; none when it cannot be read.

@@ -2,6 +2,9 @@
 
 #include <iterator>
 #include <sstream>
+#include <utility>
+
+#include "testi.hpp"
 
 namespace prova {
 
@@ -40,6 +43,27 @@ std::vector<std::string> EsempiMarkdown(const std::string& testo) {
 std::vector<std::string> Parole(const std::string& comando) {
   std::istringstream parole(comando);
   return {std::istream_iterator<std::string>(parole), std::istream_iterator<std::string>()};
+}
+
+std::optional<Corsa> EseguiComando(const std::string& comando, const std::filesystem::path& sorgenti,
+                                   const Programmi& programmi) {
+  std::vector<std::string> argomenti = Parole(comando);
+  if (argomenti.empty()) return std::nullopt;
+  const std::string nome = argomenti.front();
+  argomenti.erase(argomenti.begin());
+  for (std::string& a : argomenti) {
+    if (a.starts_with("examples/")) a = (sorgenti / a).string();
+  }
+  if (nome == "cat") {
+    Corsa c;
+    for (const std::string& a : argomenti) c.out += LeggiFile(a);
+    return c;
+  }
+  const auto programma = programmi.find(nome);
+  if (programma == programmi.end()) return std::nullopt;
+  Invocazione inv;
+  inv.argomenti = std::move(argomenti);
+  return Avvia(programma->second, nome, inv);
 }
 
 }  // namespace prova

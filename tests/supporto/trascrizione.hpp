@@ -3,9 +3,14 @@
 // a terminal. One runner for every place that shows them.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "processo.hpp"
 
 namespace prova {
 
@@ -21,5 +26,16 @@ std::vector<std::string> EsempiMarkdown(const std::string& testo);
 
 // A command's words, as the shell splits a command without quotes.
 std::vector<std::string> Parole(const std::string& comando);
+
+// The programs that the examples run, each by its name: the path of its
+// build.
+using Programmi = std::map<std::string, std::string>;
+
+// What one command of an example does when run as the examples show it, in
+// the folder that holds `sorgenti`/examples: cat reads its files here, any
+// other command is the program of that name. None when the command is
+// empty or names no program.
+std::optional<Corsa> EseguiComando(const std::string& comando, const std::filesystem::path& sorgenti,
+                                   const Programmi& programmi);
 
 }  // namespace prova

@@ -5,10 +5,10 @@
 //   trascrizioni [--mostra] [--ogni-programma] TESTO.md CARTELLA...
 // --mostra prints each transcript as it runs; --ogni-programma fails when a
 // program of the folders is run by no example.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,14 +31,12 @@ struct Uso {
 
 // The programs of the folders, each by its name: the first folder that holds
 // it wins.
-std::vector<std::pair<std::string, fs::path>> Programmi(const std::vector<fs::path>& cartelle) {
-  std::vector<std::pair<std::string, fs::path>> programmi;
-  std::set<std::string> visti;
+prova::Programmi Programmi(const std::vector<fs::path>& cartelle) {
+  prova::Programmi programmi;
   for (const fs::path& c : cartelle) {
     for (const fs::directory_entry& f : fs::directory_iterator(c)) {
       if (!f.is_regular_file() || (f.status().permissions() & fs::perms::owner_exec) == fs::perms::none) continue;
-      if (visti.insert(f.path().filename().string()).second)
-        programmi.emplace_back(f.path().filename().string(), f.path());
+      programmi.emplace(f.path().filename().string(), f.path().string());
     }
   }
   return programmi;
@@ -69,30 +67,18 @@ int main(int argc, char** argv) {
   std::set<std::string> eseguiti;
   bool fallito = false;
   const auto esegui = [&](const std::string& comando) {
-    std::vector<std::string> argomenti = prova::Parole(comando);
-    const std::string nome = argomenti.empty() ? "" : argomenti.front();
-    if (!argomenti.empty()) argomenti.erase(argomenti.begin());
-    for (std::string& a : argomenti) {
-      if (a.starts_with("examples/")) a = (sorgenti / a).string();
-    }
-    if (nome == "cat") {
-      std::string testo;
-      for (const std::string& a : argomenti) testo += prova::LeggiFile(a);
-      return testo;
-    }
-    const auto programma = std::ranges::find(programmi, nome, &std::pair<std::string, fs::path>::first);
-    if (programma == programmi.end()) {
+    const std::optional<prova::Corsa> c = prova::EseguiComando(comando, sorgenti, programmi);
+    if (!c) {
       std::cerr << "trascrizioni: un comando sconosciuto: " << comando << "\n";
       fallito = true;
       return std::string();
     }
-    eseguiti.insert(nome);
-    const prova::Corsa c = prova::Avvia(programma->second.string(), nome, {.argomenti = argomenti});
-    if (c.status != 0 || !c.err.empty()) {
-      std::cerr << "trascrizioni: " << comando << " esce con lo stato " << c.status << " e scrive:\n" << c.err;
+    eseguiti.insert(prova::Parole(comando).front());
+    if (c->status != 0 || !c->err.empty()) {
+      std::cerr << "trascrizioni: " << comando << " esce con lo stato " << c->status << " e scrive:\n" << c->err;
       fallito = true;
     }
-    return c.out;
+    return c->out;
   };
   const std::vector<std::string> esempi = prova::EsempiMarkdown(prova::LeggiFile(uso.testo));
   for (const std::string& esempio : esempi) {

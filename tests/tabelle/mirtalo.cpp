@@ -16,12 +16,8 @@ using prova::Invocazione;
 using prova::Ripeti;
 using prova::UscitaStandard;
 
-// A failure: nothing on standard output.
-Atteso Fallito(std::string err, int status) { return {"", std::move(err), status}; }
-
 // The move counter's -1, as an 8-bit exit status.
-const Atteso LINEA = {"", "Linea di comando errata!\n", 255};
-const Atteso SCRITTURA = Fallito("Errore nella scrittura dei risultati!\n", 2);
+constexpr int MENO_UNO = 255;
 const Atteso ZERO = {"\n\n Le mosse valide sono: 0"};
 
 Invocazione ConFile(const std::string& contenuto) {
@@ -39,16 +35,11 @@ Riga Vie(Riga r) {
   return r;
 }
 
-const std::string LUNGO(255, 'n');
-
-// Long enough that a regular file is counted in several parts.
-const std::string MEGA_ZERI(std::size_t{2} << 20, '0');
-
 Tabella Costruisci() {
   Tabella t{"mirtalo-sol", "mirtalo", {}, {}};
   t.righe = {
-      {"nessun argomento", {}, LINEA, LINEA},
-      {"due argomenti", {.argomenti = {"a", "b"}, .file = {{"a", "A1-H8"}, {"b", "A1-H8"}}}, LINEA, LINEA},
+      Fallisce("nessun argomento", {}, LINEA, MENO_UNO),
+      Fallisce("due argomenti", {.argomenti = {"a", "b"}, .file = {{"a", "A1-H8"}, {"b", "A1-H8"}}}, LINEA, MENO_UNO),
       // The exercise build opens nothing, so a missing file still gives 0.
       {"file inesistente",
        {.argomenti = {"manca.txt"}},
@@ -72,10 +63,8 @@ Tabella Costruisci() {
       {"file accorciato prima della prima lettura", Accorciata(ConFile(Ripeti("A1-H8 ", std::size_t{1} << 20)), 0),
        Fallito("Errore nella lettura del file mosse.txt!\n", 2), ZERO},
       // A name one byte too long is refused, never cut down to the file below.
-      {"nome troppo lungo",
-       {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "A1-H8"}}},
-       Fallito("Nome di file troppo lungo: al massimo 255 caratteri!\n", 255),
-       Fallito("Nome di file troppo lungo: al massimo 255 caratteri!\n", 255)},
+      Fallisce("nome troppo lungo", {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "A1-H8"}}},
+               "Nome di file troppo lungo: al massimo 255 caratteri!\n", MENO_UNO),
       {"nome lungo al limite",
        {.argomenti = {LUNGO}, .file = {{LUNGO, "A1-H8"}}},
        {"\n\n Le mosse valide sono: 1"},
@@ -129,14 +118,11 @@ Tabella Costruisci() {
        {.argomenti = {"/dev/stdin"}, .ingresso = "A1-H8 A1-A1\nC1-A3"},
        {"\n\n Le mosse valide sono: 2"},
        ZERO},
-      {"uscita su dispositivo pieno",
-       {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = UscitaStandard::DispositivoPieno},
-       SCRITTURA,
-       SCRITTURA},
-      {"uscita chiusa",
-       {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = UscitaStandard::Chiusa},
-       SCRITTURA,
-       SCRITTURA},
+      Fallisce("uscita su dispositivo pieno",
+               {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = UscitaStandard::DispositivoPieno}, SCRITTURA,
+               2),
+      Fallisce("uscita chiusa", {.argomenti = {"m"}, .file = {{"m", "A1-H8"}}, .uscita = UscitaStandard::Chiusa},
+               SCRITTURA, 2),
   };
   t.scarsita = {
       // Less than the read buffer; the exercise build reads nothing.

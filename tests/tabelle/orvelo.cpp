@@ -3,6 +3,7 @@
 // usage text names it, and where orvelo-sol prints its report the drawing's
 // column is left out (its pictures are checked by figure).
 #include <string>
+#include <string_view>
 
 #include "tabella.hpp"
 #include "testi.hpp"
@@ -10,20 +11,14 @@
 namespace tabella {
 namespace {
 
-using prova::Atteso;
 using prova::Invocazione;
 using prova::Ripeti;
 using prova::UscitaStandard;
 
-const std::string USO_SOL =
-    "Linea di comando errata!\n"
-    "orvelo-sol nomefile\n"
+// The usage text after the name that the program was invoked by.
+constexpr std::string_view ARGOMENTI =
+    " nomefile\n"
     "nomefile: file contenente le coordinate\n";
-const std::string USO_DISEGNA =
-    "Linea di comando errata!\n"
-    "orvelo-disegna nomefile\n"
-    "nomefile: file contenente le coordinate\n";
-const std::string SCRITTURA = "Errore nella scrittura dei risultati!\n";
 const std::string SENZA_CONTEGGIO = "Il file punti.txt non inizia con il numero dei punti!\n";
 
 Invocazione ConFile(const std::string& contenuto) {
@@ -32,18 +27,13 @@ Invocazione ConFile(const std::string& contenuto) {
 
 // A wrong command line: each program's usage text.
 Riga Uso(std::string nome, Invocazione inv) {
-  return {std::move(nome), std::move(inv), {"", USO_SOL, 1}, Atteso{"", USO_DISEGNA, 1}};
-}
-
-// A failure: the same message and status from both programs.
-Riga Errore(std::string nome, Invocazione inv, std::string err, int status) {
-  const Atteso atteso{"", std::move(err), status};
-  return {std::move(nome), std::move(inv), atteso, atteso};
+  return {std::move(nome), std::move(inv), Fallito(TestoUso("orvelo-sol", ARGOMENTI), 1),
+          Fallito(TestoUso("orvelo-disegna", ARGOMENTI), 1)};
 }
 
 // A point file that is not one: the message names it, status 4.
 Riga Difetto(std::string nome, const std::string& contenuto, std::string err) {
-  return Errore(std::move(nome), ConFile(contenuto), std::move(err), 4);
+  return Fallisce(std::move(nome), ConFile(contenuto), std::move(err), 4);
 }
 
 // orvelo-sol's report.
@@ -72,11 +62,6 @@ std::string Retta(int n, int guasto = 0, const std::string& y = "0") {
 // A point file of n points, all at one place.
 std::string TuttiInUnPosto(std::size_t n) { return std::to_string(n) + "\n" + Ripeti("1 2\n", n); }
 
-const std::string LUNGO(255, 'n');
-
-// Long enough that a regular file is read in several parts.
-const std::string MEGA_ZERI(std::size_t{2} << 20, '0');
-
 Tabella Costruisci() {
   Tabella t{"orvelo-sol", "orvelo-disegna", {}, {}};
   t.righe = {
@@ -84,54 +69,49 @@ Tabella Costruisci() {
       Uso("due argomenti", {.argomenti = {"a", "b"}}),
       Uso("tre argomenti", {.argomenti = {"a", "b", "c"}}),
       // The usage text names the program as it was invoked.
-      {"invocato per un percorso",
-       {.comando = "./bin/orvelo"},
-       {"", "Linea di comando errata!\n./bin/orvelo nomefile\nnomefile: file contenente le coordinate\n", 1},
-       Atteso{"", "Linea di comando errata!\n./bin/orvelo nomefile\nnomefile: file contenente le coordinate\n", 1}},
-      Errore("file inesistente", {.argomenti = {"manca.txt"}}, "Errore nell'apertura del file manca.txt!\n", 2),
-      Errore("nome vuoto", {.argomenti = {""}}, "Errore nell'apertura del file !\n", 2),
+      Fallisce("invocato per un percorso", {.comando = "./bin/orvelo"}, TestoUso("./bin/orvelo", ARGOMENTI), 1),
+      Fallisce("file inesistente", {.argomenti = {"manca.txt"}}, "Errore nell'apertura del file manca.txt!\n", 2),
+      Fallisce("nome vuoto", {.argomenti = {""}}, "Errore nell'apertura del file !\n", 2),
       // A name one byte too long is refused, never cut down to the file below.
-      Errore("nome troppo lungo", {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "1 0 0"}}},
-             "Nome di file troppo lungo: al massimo 255 caratteri!\n", 1),
+      Fallisce("nome troppo lungo", {.argomenti = {LUNGO + "x"}, .file = {{LUNGO, "1 0 0"}}},
+               "Nome di file troppo lungo: al massimo 255 caratteri!\n", 1),
       Successo("nome lungo al limite", {.argomenti = {LUNGO}, .file = {{LUNGO, "2 0 0 3 4"}}},
                "Distanza percorsa: 10.000\n"),
-      Errore("cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, "Errore nella lettura del file dir!\n", 2),
+      Fallisce("cartella", {.argomenti = {"dir"}, .cartelle = {"dir"}}, "Errore nella lettura del file dir!\n", 2),
       // A point file cut short while it is read: after the reads of its
       // first block and of where its parts end, so that the parts find it
       // short, or at its first read, so that it is read in sequence to its
       // new end. The bytes it lost might have held anything.
-      Errore("file accorciato mentre e letto a parti", Accorciata(ConFile(Retta(200000)), 2),
-             "Errore nella lettura del file punti.txt!\n", 2),
-      Errore("file accorciato alla prima lettura", Accorciata(ConFile(Retta(200000)), 0),
-             "Errore nella lettura del file punti.txt!\n", 2),
+      Fallisce("file accorciato mentre e letto a parti", Accorciata(ConFile(Retta(200000)), 2),
+               "Errore nella lettura del file punti.txt!\n", 2),
+      Fallisce("file accorciato alla prima lettura", Accorciata(ConFile(Retta(200000)), 0),
+               "Errore nella lettura del file punti.txt!\n", 2),
       // The N-th pair lies in the bytes that are left.
       Successo("file accorciato dopo l'ultima coppia",
                Accorciata(ConFile("2\n0 0\n3 4\n" + Ripeti("x ", std::size_t{1} << 20)), 2),
                "Distanza percorsa: 10.000\n"),
       // A name's control characters are shown escaped, so that no name can
       // drive the terminal; every other byte is shown as it is.
-      Errore("nome con sequenza di escape", {.argomenti = {"\x1b[31mx"}}, "Errore nell'apertura del file \\033[31mx!\n",
-             2),
-      Errore("nome con a capo e DEL", {.argomenti = {"a\nb\x7f"}}, "Errore nell'apertura del file a\\012b\\177!\n", 2),
-      Errore("nome con lettere accentate", {.argomenti = {"caff\xc3\xa8"}},
-             "Errore nell'apertura del file caff\xc3\xa8!\n", 2),
+      Fallisce("nome con sequenza di escape", {.argomenti = {"\x1b[31mx"}},
+               "Errore nell'apertura del file \\033[31mx!\n", 2),
+      Fallisce("nome con a capo e DEL", {.argomenti = {"a\nb\x7f"}}, "Errore nell'apertura del file a\\012b\\177!\n",
+               2),
+      Fallisce("nome con lettere accentate", {.argomenti = {"caff\xc3\xa8"}},
+               "Errore nell'apertura del file caff\xc3\xa8!\n", 2),
       // The invocation name in the usage text is shown as a file name is.
-      {"invocato con sequenza di escape",
-       {.comando = "\x1b[31mX"},
-       {"", "Linea di comando errata!\n\\033[31mX nomefile\nnomefile: file contenente le coordinate\n", 1},
-       Atteso{"", "Linea di comando errata!\n\\033[31mX nomefile\nnomefile: file contenente le coordinate\n", 1}},
+      Fallisce("invocato con sequenza di escape", {.comando = "\x1b[31mX"}, TestoUso("\\033[31mX", ARGOMENTI), 1),
       // A file of /proc reports 0 bytes and holds its process's argv: it is
       // read to its end, as a pipe is, not taken for empty.
       Successo("file di /proc", {.argomenti = {"/proc/self/cmdline"}, .comando = "2 0 0 3 4 "},
                "Distanza percorsa: 10.000\n"),
       // The 4 is glued to the NUL byte that ends argv[0].
-      Errore("file di /proc con coordinata incollata", {.argomenti = {"/proc/self/cmdline"}, .comando = "2 0 0 3 4"},
-             "Coordinata non intera al punto 2 del file /proc/self/cmdline!\n", 4),
+      Fallisce("file di /proc con coordinata incollata", {.argomenti = {"/proc/self/cmdline"}, .comando = "2 0 0 3 4"},
+               "Coordinata non intera al punto 2 del file /proc/self/cmdline!\n", 4),
       // The NUL after argv[0] is no coordinate, and point 3 is the one named.
-      Errore("file di /proc con un punto in meno", {.argomenti = {"/proc/self/cmdline"}, .comando = "3 0 0 3 4 "},
-             "Coordinata non intera al punto 3 del file /proc/self/cmdline!\n", 4),
-      Errore("nome con tabulazione", {.argomenti = {"p\tq"}, .file = {{"p\tq", "x"}}},
-             "Il file p\\011q non inizia con il numero dei punti!\n", 4),
+      Fallisce("file di /proc con un punto in meno", {.argomenti = {"/proc/self/cmdline"}, .comando = "3 0 0 3 4 "},
+               "Coordinata non intera al punto 3 del file /proc/self/cmdline!\n", 4),
+      Fallisce("nome con tabulazione", {.argomenti = {"p\tq"}, .file = {{"p\tq", "x"}}},
+               "Il file p\\011q non inizia con il numero dei punti!\n", 4),
 
       Risultato("un punto", "1\n5 7\n", "Distanza percorsa: 0.000\n"),
       Vie(Risultato("due punti", "2\n0 0\n3 4\n", "Distanza percorsa: 10.000\n")),
@@ -246,16 +226,17 @@ Tabella Costruisci() {
         return r;
       }(),
       // From a pipe the size is unknown: the count must not be trusted for the allocation.
-      Errore("pipe con conteggio enorme", {.argomenti = {"/dev/stdin"}, .ingresso = "1000000000\n0 0\n"},
-             "Il file /dev/stdin contiene meno dei 1000000000 punti dichiarati!\n", 4),
-      Errore("fifo con una coordinata decimale", {.argomenti = {"f"}, .fifo = {{"f", "2\n0 0\n0.5 1\n"}}},
-             "Coordinata non intera al punto 2 del file f!\n", 4),
+      Fallisce("pipe con conteggio enorme", {.argomenti = {"/dev/stdin"}, .ingresso = "1000000000\n0 0\n"},
+               "Il file /dev/stdin contiene meno dei 1000000000 punti dichiarati!\n", 4),
+      Fallisce("fifo con una coordinata decimale", {.argomenti = {"f"}, .fifo = {{"f", "2\n0 0\n0.5 1\n"}}},
+               "Coordinata non intera al punto 2 del file f!\n", 4),
       // The drawing's document is far larger than the report, and still all
       // or nothing.
-      Errore("uscita su dispositivo pieno",
-             {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::DispositivoPieno}, SCRITTURA, 2),
-      Errore("uscita chiusa", {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::Chiusa},
-             SCRITTURA, 2),
+      Fallisce("uscita su dispositivo pieno",
+               {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::DispositivoPieno}, SCRITTURA,
+               2),
+      Fallisce("uscita chiusa", {.argomenti = {"p"}, .file = {{"p", "1 0 0"}}, .uscita = UscitaStandard::Chiusa},
+               SCRITTURA, 2),
   };
   t.scarsita = {
       // More than a part: read on several threads, which may run out of

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "processo.hpp"
@@ -22,8 +24,9 @@ namespace tabella {
 struct Riga {
   std::string nome;
   prova::Invocazione inv;
-  prova::Atteso primo;                   // the table's first program
-  std::optional<prova::Atteso> secondo;  // its second, where the row runs it
+  prova::Atteso primo;  // the table's first program
+  // Its second, where the row runs it; a table of one program reads none.
+  std::optional<prova::Atteso> secondo;
   // A file of the row, named on its command line, whose bytes the same row
   // also sends through a FIFO and through a pipe (/dev/stdin, which the
   // messages then name): empty when the row has none. First program only.
@@ -52,6 +55,28 @@ struct Tabella {
   std::vector<Scarsita> scarsita;
 };
 
+// The texts that rows of every table expect, and the inputs they share, named
+// once. The tables are built when a test first asks for one, after every
+// one of these.
+inline const std::string LINEA = "Linea di comando errata!\n";
+inline const std::string SCRITTURA = "Errore nella scrittura dei risultati!\n";
+// A file name as long as a program accepts.
+inline const std::string LUNGO(255, 'n');
+// Long enough that a regular file is read in several parts.
+inline const std::string MEGA_ZERI(std::size_t{2} << 20, '0');
+
+// What a program prints when it fails: nothing on standard output, `err` on
+// standard error, and `status`.
+prova::Atteso Fallito(std::string err, int status);
+
+// A row that every program of its table fails alike.
+Riga Fallisce(std::string nome, prova::Invocazione inv, std::string err, int status);
+
+// What a program that has a usage text prints for a wrong command line:
+// LINEA, then the name it was invoked by and the rest of its usage text,
+// `argomenti`.
+std::string TestoUso(const std::string& comando, std::string_view argomenti);
+
 // The invocation with the file its first argument names cut to 1000 bytes
 // while the program reads it, once `dopo` reads of it have found it whole.
 prova::Invocazione Accorciata(prova::Invocazione inv, int dopo);
@@ -70,6 +95,16 @@ void PrintTo(const Voce& c, std::ostream* os);
 
 // The rows of the first or of the second program.
 std::vector<Voce> Casi(const Tabella& t, bool secondo);
+
+// The row of `t` named `nome`, for a test that takes what a program prints
+// from the table instead of writing it again; a name that the table lacks
+// throws std::out_of_range.
+const Riga& RigaDi(const Tabella& t, std::string_view nome);
+
+// What the first program expects of row `riga`, its message naming `file`
+// where the row names its first argument: the row's failure for a file
+// that a test names on its own.
+prova::Atteso AttesoPer(const Tabella& t, std::string_view riga, const std::string& file);
 
 // A row's name as a test's name.
 std::string NomeVoce(const testing::TestParamInfo<Voce>& info);

@@ -1,5 +1,6 @@
 // trabelle-sol.
 #include <string>
+#include <string_view>
 
 #include "tabella.hpp"
 #include "testi.hpp"
@@ -11,19 +12,14 @@ using prova::Invocazione;
 using prova::Ripeti;
 using prova::UscitaStandard;
 
-const std::string USO =
-    "Linea di comando errata!\n"
-    "trabelle-sol nomefile1 nomefile2\n"
+// The usage text after the name that the program was invoked by.
+constexpr std::string_view ARGOMENTI =
+    " nomefile1 nomefile2\n"
     "nomefile1: file contenente la prima   lista di interi\n"
     "nomefile2: file contenente la seconda lista di interi\n";
-const std::string SCRITTURA = "Errore nella scrittura dei risultati!\n";
 
 Invocazione ConFile(const std::string& basi, const std::string& quadrati) {
   return {.argomenti = {"b.txt", "q.txt"}, .file = {{"b.txt", basi}, {"q.txt", quadrati}}};
-}
-
-Riga Fallisce(std::string nome, Invocazione inv, std::string err, int status) {
-  return {std::move(nome), std::move(inv), {"", std::move(err), status}};
 }
 
 Riga Risultato(std::string nome, Invocazione inv, std::string out) {
@@ -48,31 +44,17 @@ Riga Vie(std::string nome, const std::string& prima, std::string out, std::strin
           "F.txt"};
 }
 
-const std::string LUNGO(255, 'n');
-
-// Long enough that a regular file is read in several parts.
-const std::string MEGA_ZERI(std::size_t{2} << 20, '0');
-
 Tabella Costruisci() {
   Tabella t{"trabelle-sol", "", {}, {}};
+  const std::string uso = TestoUso("trabelle-sol", ARGOMENTI);
   t.righe = {
-      Fallisce("nessun argomento", {}, USO, 1),
-      Fallisce("un argomento", {.argomenti = {"b.txt"}, .file = {{"b.txt", "2"}}}, USO, 1),
-      Fallisce("tre argomenti", {.argomenti = {"a", "b", "c"}}, USO, 1),
+      Fallisce("nessun argomento", {}, uso, 1),
+      Fallisce("un argomento", {.argomenti = {"b.txt"}, .file = {{"b.txt", "2"}}}, uso, 1),
+      Fallisce("tre argomenti", {.argomenti = {"a", "b", "c"}}, uso, 1),
       // The usage text names the program as it was invoked.
-      Fallisce("invocato per un percorso", {.comando = "./t"},
-               "Linea di comando errata!\n"
-               "./t nomefile1 nomefile2\n"
-               "nomefile1: file contenente la prima   lista di interi\n"
-               "nomefile2: file contenente la seconda lista di interi\n",
-               1),
+      Fallisce("invocato per un percorso", {.comando = "./t"}, TestoUso("./t", ARGOMENTI), 1),
       // The invocation name in the usage text is shown as a file name is.
-      Fallisce("invocato con sequenza di escape", {.comando = "\x1b[31mX"},
-               "Linea di comando errata!\n"
-               "\\033[31mX nomefile1 nomefile2\n"
-               "nomefile1: file contenente la prima   lista di interi\n"
-               "nomefile2: file contenente la seconda lista di interi\n",
-               1),
+      Fallisce("invocato con sequenza di escape", {.comando = "\x1b[31mX"}, TestoUso("\\033[31mX", ARGOMENTI), 1),
       // A file of /proc reports 0 bytes and holds its process's argv: it is
       // read to its end, as a pipe is, not taken for an empty list. Its list
       // ends at the NUL after argv[0].
