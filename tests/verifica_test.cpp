@@ -45,13 +45,6 @@ using verifica::CartellaTemporanea;
 using verifica::Esecuzione;
 using verifica::Fine;
 
-// The row of `tabella` named `nome`.
-const tabella::Riga& RigaDi(const tabella::Tabella& t, std::string_view nome) {
-  const auto r = std::ranges::find(t.righe, nome, &tabella::Riga::nome);
-  if (r == t.righe.end()) throw std::logic_error("no row " + std::string(nome));
-  return *r;
-}
-
 // ---- The report, byte for byte ----
 
 TEST(ConteggioRiportato, SoloIlResocontoEsatto) {
@@ -443,7 +436,7 @@ TEST(Lancia, UscitaStatoECartella) {
   // What the move counter's table says of a missing file and of no argument.
   for (const char* nome : {"file inesistente", "nessun argomento"}) {
     SCOPED_TRACE(nome);
-    const tabella::Riga& riga = RigaDi(tabella::Mirtalo(), nome);
+    const tabella::Riga& riga = tabella::RigaDi(tabella::Mirtalo(), nome);
     const Esecuzione f = verifica::Lancia(PROGRAMMA_MIRTALO_SOL, riga.inv.argomenti, dir.percorso(), 10s);
     EXPECT_EQ(f.fine, Fine::Uscito);
     EXPECT_EQ(f.codice, riga.primo.status);

@@ -148,9 +148,9 @@ const std::string USO_VERIFICA =
     "  limite     i millisecondi concessi all'esercizio per ogni caso (10000 se manca)\n";
 
 // The checker's own status for a check that cannot be made, 2, never the 1
-// of a failed case. Its command line is wrong with the move counter's words.
+// of a failed case.
 Atteso Impossibile(std::string err) { return Fallito(std::move(err), 2); }
-const Atteso LINEA_VERIFICA = Impossibile(LINEA.err + "Uso: verifica-mirtalo" + USO_VERIFICA);
+const Atteso LINEA_VERIFICA = Impossibile(TestoUso("Uso: verifica-mirtalo", USO_VERIFICA));
 
 Riga Limite(std::string limite) {
   return {"limite " + limite,
@@ -167,9 +167,7 @@ Tabella CostruisciVerifica() {
       {"due argomenti", {.argomenti = {"sol", "es"}}, LINEA_VERIFICA},
       {"cinque argomenti", {.argomenti = {"sol", "es", "casi", "100", "x"}}, LINEA_VERIFICA},
       // The invocation name is shown with its control characters escaped.
-      {"nome con sequenza di escape",
-       {.comando = "\x1b[31mv"},
-       Impossibile(LINEA.err + "Uso: \\033[31mv" + USO_VERIFICA)},
+      {"nome con sequenza di escape", {.comando = "\x1b[31mv"}, Impossibile(TestoUso("Uso: \\033[31mv", USO_VERIFICA))},
       // Nothing would say where the files went.
       {"cartella senza nome",
        {.argomenti = {"sol", "es", ""}},
