@@ -1,8 +1,11 @@
 // The exercise's checker in-process: how a run is judged and shown, its
-// command line, its case table, and the runner that starts, watches, kills
-// and reaps the programs.
+// command line and the limit its runs get, its case table, the folder where
+// a failed case's files stay, and the runner that starts, watches, kills
+// and reaps the programs. The cutting of a failed case's file is tested in
+// verifica_riduzione_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -21,13 +24,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "cartella_temporanea.hpp"
+#include "cartella-temporanea.hpp"
 #include "casi.hpp"
 #include "common.hpp"
 #include "esecuzione.hpp"
 #include "giudizio.hpp"
+#include "lasciati.hpp"
 #include "richiesta.hpp"
-#include "riduzione.hpp"
+#include "tabella.hpp"
+#include "testi.hpp"
 
 namespace {
 
@@ -36,6 +41,7 @@ using namespace comune;
 using namespace std::string_literals;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using verifica::CartellaTemporanea;
 using verifica::Esecuzione;
 using verifica::Fine;
 
@@ -162,8 +168,8 @@ TEST(Giudica, ConteggioStampeEFine) {
       // Output past what was kept is not the report, even when what was kept is.
       {"uscita tagliata", 3, Tagliato("\n\n Le mosse valide sono: 3", 100000), false,
        R"(non ha stampato il resoconto; uscita standard: "\n\n Le mosse valide sono: 3" (i primi 26 di 100000 byte))"},
-      {"stato", 0, Uscito(2, "", "Errore nell'apertura del file m.txt!\n"), false,
-       R"(è uscito con lo stato 2; errore standard: "Errore nell'apertura del file m.txt!\n")"},
+      {"stato", 0, Uscito(2, "", "m.txt non si apre\n"), false,
+       R"(è uscito con lo stato 2; errore standard: "m.txt non si apre\n")"},
       // A status other than 0 fails the case even after the right report.
       {"stato dopo il resoconto", 0, Uscito(1, "\n\n Le mosse valide sono: 0"), false,
        R"(è uscito con lo stato 1; uscita standard: "\n\n Le mosse valide sono: 0")"},
@@ -197,30 +203,61 @@ TEST(Giudica, IlConteggioSbagliato) {
 
 TEST(Riga, IlFileSoloPerUnCasoFallito) {
   const verifica::Caso caso{"una-mossa", "una sola mossa", "A1-H8\n"};
-  EXPECT_EQ(verifica::Riga(caso, {true, "superato", std::nullopt}), "una-mossa (una sola mossa): superato\n");
-  EXPECT_EQ(verifica::Riga(caso, {false, "atteso 1, ottenuto 0", 0}),
-            "una-mossa (una sola mossa): atteso 1, ottenuto 0; file: \"A1-H8\\n\"\n");
+  EXPECT_EQ(verifica::Riga(caso, {true, "superato", std::nullopt}, ""), "una-mossa (una sola mossa): superato\n");
+  EXPECT_EQ(verifica::Riga(caso, {false, "atteso 1, ottenuto 0", 0}, "casi/una-mossa.txt"),
+            "una-mossa (una sola mossa): atteso 1, ottenuto 0; file casi/una-mossa.txt: \"A1-H8\\n\"\n");
 }
 
-TEST(RigaRidotta, ParoleConteggiEFile) {
+TEST(RigaSeparazione, ParolaPosizioneEConteggi) {
   const struct {
-    std::string testo;
-    bool interrotta;
+    std::size_t parola;
+    std::size_t byte;
+    std::string mossa;
+    std::int64_t atteso;
+    std::int64_t ottenuto;
     std::string riga;
   } righe[] = {
-      {"\3001-\3012\n", false,
-       "  ridotto a 1 parola, \"\\xC01-\\xC12\": atteso 1, ottenuto 0; file: \"\\xC01-\\xC12\\n\"\n"},
-      // The word without the whitespace around it.
-      {"\r A1\0H8\t\n"s, false,
-       "  ridotto a 1 parola, \"A1\\x00H8\": atteso 1, ottenuto 0; file: \"\\r A1\\x00H8\\t\\n\"\n"},
-      {"C3-B2\nA1-B", false, "  ridotto a 2 parole: atteso 1, ottenuto 0; file: \"C3-B2\\nA1-B\"\n"},
-      {"\n", false, "  ridotto a nessuna parola: atteso 1, ottenuto 0; file: \"\\n\"\n"},
-      {"A1-H8 B2-A1 C3", true,
-       "  ridotto a 3 parole (la ricerca si è fermata dopo 30 s): atteso 1, ottenuto 0; file: \"A1-H8 B2-A1 C3\"\n"},
+      {1, 0, "A1-H8", 1, 0,
+       "  i conteggi si separano alla parola 1 (dopo 0 byte): \"A1-H8\"; fino a questa atteso 1, ottenuto 0\n"},
+      {604, 4095, "B3:D1", 99, 98,
+       "  i conteggi si separano alla parola 604 (dopo 4095 byte): \"B3:D1\"; fino a questa atteso 99, ottenuto 98\n"},
+      // The word as every other text of a line: escaped, and cut past 200 bytes.
+      {2, 7, "A1\0H8"s, 0, 1,
+       "  i conteggi si separano alla parola 2 (dopo 7 byte): \"A1\\x00H8\"; fino a questa atteso 0, ottenuto 1\n"},
+      {3, 10, "A1-A1" + std::string(300, 'z'), 0, 1,
+       "  i conteggi si separano alla parola 3 (dopo 10 byte): \"A1-A1" + std::string(195, 'z') +
+           "\" (i primi 200 di 305 byte); fino a questa atteso 0, ottenuto 1\n"},
   };
   for (const auto& r : righe) {
     SCOPED_TRACE(r.riga);
-    EXPECT_EQ(verifica::RigaRidotta({r.testo, r.interrotta}, 1, 0), r.riga);
+    EXPECT_EQ(verifica::RigaSeparazione({r.parola, r.byte, r.mossa}, {r.atteso, r.ottenuto}), r.riga);
+  }
+}
+
+TEST(RigaRidotta, ParoleArrestoConteggiEFile) {
+  using verifica::Arresto;
+  const struct {
+    std::string testo;
+    Arresto arresto;
+    std::string riga;
+  } righe[] = {
+      {"\3001-\3012\n", Arresto::Nessuno,
+       "  ridotto a 1 parola, \"\\xC01-\\xC12\": atteso 1, ottenuto 0; file c/r.txt: \"\\xC01-\\xC12\\n\"\n"},
+      // The word without the whitespace around it.
+      {"\r A1\0H8\t\n"s, Arresto::Nessuno,
+       "  ridotto a 1 parola, \"A1\\x00H8\": atteso 1, ottenuto 0; file c/r.txt: \"\\r A1\\x00H8\\t\\n\"\n"},
+      {"C3-B2\nA1-B", Arresto::Nessuno, "  ridotto a 2 parole: atteso 1, ottenuto 0; file c/r.txt: \"C3-B2\\nA1-B\"\n"},
+      {"\n", Arresto::Nessuno, "  ridotto a nessuna parola: atteso 1, ottenuto 0; file c/r.txt: \"\\n\"\n"},
+      {"A1-H8 B2-A1 C3", Arresto::Tempo,
+       "  ridotto a 3 parole (la ricerca si è fermata dopo 30 s): atteso 1, ottenuto 0; file c/r.txt: \"A1-H8 B2-A1 "
+       "C3\"\n"},
+      {"A1-H8 B2-A1", Arresto::Prove,
+       "  ridotto a 2 parole (la ricerca si è fermata dopo 500 prove): atteso 1, ottenuto 0; file c/r.txt: \"A1-H8 "
+       "B2-A1\"\n"},
+  };
+  for (const auto& r : righe) {
+    SCOPED_TRACE(r.riga);
+    EXPECT_EQ(verifica::RigaRidotta(r.testo, r.arresto, {1, 0}, "c/r.txt"), r.riga);
   }
 }
 
@@ -230,172 +267,61 @@ TEST(Riepilogo, CasiSuperati) {
   EXPECT_EQ(verifica::Riepilogo(12, 12), "12 casi su 12 superati\n");
 }
 
-// ---- Cutting a failed case's file down ----
+// ---- The command line and the limit of each run ----
 
-// A text's words with the whitespace after each, and the whitespace before
-// the first on its own: the pieces that the cutting drops, split here again.
-std::vector<std::string> PezziDi(const std::string& testo) {
-  const auto spazio = [](char c) { return " \t\n\v\f\r"s.find(c) != std::string::npos; };
-  std::vector<std::string> pezzi;
-  for (std::size_t i = 0; i < testo.size();) {
-    const std::size_t inizio = i;
-    while (i < testo.size() && !spazio(testo[i])) ++i;
-    while (i < testo.size() && spazio(testo[i])) ++i;
-    pezzi.push_back(testo.substr(inizio, i - inizio));
-  }
-  return pezzi;
-}
-
-bool HaParola(std::string_view testo, const std::string& parola) {
-  for (const std::string& p : PezziDi(std::string(testo))) {
-    if (p.substr(0, p.find_first_of(" \t\n\v\f\r")) == parola) return true;
-  }
-  return false;
-}
-
-const auto MAI = std::chrono::steady_clock::time_point::max();
-
-TEST(Riduci, UnaParolaFraMoltePerDimezzamenti) {
-  std::string testo = verifica::MosseCasuali(3, 20000);
-  // At the start of a word, so that the whitespace after it is its own.
-  testo.insert(testo.find_first_not_of(" \t\n\v\f\r", testo.find(' ', testo.size() / 3)), "QQQQQ\v\n");
-  std::size_t prove = 0;
-  const verifica::Riduzione r = verifica::Riduci(
-      testo,
-      [&](std::string_view t) {
-        ++prove;
-        return HaParola(t, "QQQQQ");
-      },
-      MAI);
-  EXPECT_EQ(r.testo, "QQQQQ\v\n");
-  EXPECT_FALSE(r.interrotta);
-  // About two tries per halving of 20000 words, not one per word.
-  EXPECT_LE(prove, 40U);
-}
-
-TEST(Riduci, DueParoleLontane) {
-  std::string testo = verifica::MosseCasuali(4, 5000);
-  testo.insert(0, "AAAAA ");
-  testo += "\nBBBBB";
-  const verifica::Riduzione r = verifica::Riduci(
-      testo, [](std::string_view t) { return HaParola(t, "AAAAA") && HaParola(t, "BBBBB"); }, MAI);
-  EXPECT_EQ(r.testo, "AAAAA BBBBB");
-}
-
-// On random texts and random conditions, the result still holds the
-// condition and no single piece of it can go.
-TEST(Riduci, NessunPezzoSuperfluo) {
-  for (std::uint32_t seme = 1; seme <= 40; ++seme) {
-    SCOPED_TRACE(seme);
-    std::mt19937 g(seme);
-    const std::string testo = (g() % 2 == 0 ? "\t " : "") + verifica::MosseCasuali(seme, 1 + g() % 400);
-    // At least k words that start with the letter: k of them are left.
-    const char lettera = "ABCDEFGH"[g() % 8];
-    const std::size_t k = 1 + g() % 4;
-    const auto condizione = [&](std::string_view t) {
-      std::size_t n = 0;
-      for (const std::string& p : PezziDi(std::string(t))) n += p.front() == lettera ? 1 : 0;
-      return n >= k;
-    };
-    if (!condizione(testo)) continue;
-    const verifica::Riduzione r = verifica::Riduci(testo, condizione, MAI);
-    EXPECT_TRUE(condizione(r.testo));
-    const std::vector<std::string> pezzi = PezziDi(r.testo);
-    EXPECT_EQ(pezzi.size(), k);
-    for (std::size_t i = 0; i < pezzi.size(); ++i) {
-      std::string senza;
-      for (std::size_t j = 0; j < pezzi.size(); ++j) senza += j == i ? "" : pezzi[j];
-      EXPECT_FALSE(condizione(senza)) << i;
-    }
-    // Every piece comes from the text, in its order.
-    std::size_t da = 0;
-    for (const std::string& p : pezzi) {
-      da = testo.find(p, da);
-      ASSERT_NE(da, std::string::npos);
-      da += p.size();
-    }
-  }
-}
-
-TEST(Riduci, SoloSpazi) {
-  const verifica::Riduzione r = verifica::Riduci(
-      "\n\r\n", [](std::string_view t) { return t.find('\n') != std::string_view::npos; }, MAI);
-  EXPECT_EQ(r.testo, "\n\r\n");
-}
-
-// Past the deadline nothing is tried: the text comes back whole.
-TEST(Riduci, ScadenzaPassata) {
-  std::size_t prove = 0;
-  const verifica::Riduzione r = verifica::Riduci(
-      "A1-H8 B2-A1 C3-D4",
-      [&](std::string_view) {
-        ++prove;
-        return true;
-      },
-      std::chrono::steady_clock::now() - 1s);
-  EXPECT_EQ(r.testo, "A1-H8 B2-A1 C3-D4");
-  EXPECT_TRUE(r.interrotta);
-  EXPECT_EQ(prove, 0U);
-}
-
-TEST(Parole, SpaziDelLocaleC) {
-  EXPECT_EQ(verifica::Parole(""), 0U);
-  EXPECT_EQ(verifica::Parole(" \t\n\v\f\r"), 0U);
-  EXPECT_EQ(verifica::Parole("A1-H8"), 1U);
-  // NUL and bytes from 128 upward are part of a word.
-  EXPECT_EQ(verifica::Parole(" A1\0H8 \xA0 x\ty\n"s), 4U);
-}
-
-// ---- The command line ----
-
-const std::string ISTRUZIONI =
-    "Uso: verifica-mirtalo soluzione esercizio [limite]\n"
-    "  soluzione  il programma mirtalo-sol, che dà il conteggio atteso di ogni caso\n"
-    "  esercizio  il programma mirtalo da verificare\n"
-    "  limite     i millisecondi concessi all'esercizio per ogni caso (10000 se manca)\n";
-
-TEST(LeggiRichiesta, ProgrammiELimite) {
-  const verifica::Richiesta r = verifica::LeggiRichiesta(std::vector<const char*>{"verifica-mirtalo", "sol", "es"});
+TEST(LeggiRichiesta, ProgrammiCartellaELimite) {
+  const verifica::Richiesta r =
+      verifica::LeggiRichiesta(std::vector<const char*>{"verifica-mirtalo", "sol", "es", "casi"});
   EXPECT_EQ(r.soluzione, "sol");
   EXPECT_EQ(r.esercizio, "es");
+  EXPECT_EQ(r.cartella, "casi");
   EXPECT_EQ(r.limite, 10000ms);
-  EXPECT_EQ(verifica::LeggiRichiesta(std::vector<const char*>{"v", "sol", "es", "1"}).limite, 1ms);
-  EXPECT_EQ(verifica::LeggiRichiesta(std::vector<const char*>{"v", "sol", "es", "3600000"}).limite, 3600000ms);
+  EXPECT_EQ(verifica::LeggiRichiesta(std::vector<const char*>{"v", "sol", "es", "/tmp/c", "1"}).limite, 1ms);
+  EXPECT_EQ(verifica::LeggiRichiesta(std::vector<const char*>{"v", "sol", "es", "c", "3600000"}).limite, 3600000ms);
 }
 
-TEST(LeggiRichiesta, Rifiuti) {
-  const std::string limite = "da 1 a 3600000 millisecondi)!\n";
-  const struct {
-    std::vector<const char*> argv;
-    std::string messaggio;
-  } righe[] = {
-      {{"verifica-mirtalo"}, "Linea di comando errata!\n" + ISTRUZIONI},
-      {{"verifica-mirtalo", "sol"}, "Linea di comando errata!\n" + ISTRUZIONI},
-      {{"verifica-mirtalo", "sol", "es", "100", "x"}, "Linea di comando errata!\n" + ISTRUZIONI},
-      // The invocation name is shown with its control characters escaped.
-      {{"\x1b[31mv"},
-       "Linea di comando errata!\n"
-       "Uso: \\033[31mv soluzione esercizio [limite]\n"
-       "  soluzione  il programma mirtalo-sol, che dà il conteggio atteso di ogni caso\n"
-       "  esercizio  il programma mirtalo da verificare\n"
-       "  limite     i millisecondi concessi all'esercizio per ogni caso (10000 se manca)\n"},
-      {{"verifica-mirtalo", "sol", "es", "0"}, "Limite di tempo non valido: 0 (" + limite},
-      {{"verifica-mirtalo", "sol", "es", "3600001"}, "Limite di tempo non valido: 3600001 (" + limite},
-      {{"verifica-mirtalo", "sol", "es", "-5"}, "Limite di tempo non valido: -5 (" + limite},
-      {{"verifica-mirtalo", "sol", "es", "2s"}, "Limite di tempo non valido: 2s (" + limite},
-      {{"verifica-mirtalo", "sol", "es", ""}, "Limite di tempo non valido:  (" + limite},
-      {{"verifica-mirtalo", "sol", "es", "99999999999999999999"},
-       "Limite di tempo non valido: 99999999999999999999 (" + limite},
-  };
-  for (const auto& r : righe) {
-    SCOPED_TRACE(r.argv.size() > 3 ? r.argv[3] : "argomenti");
+// Every command line of the checker's table is refused here, before the
+// check starts, with the row's message and status.
+TEST(LeggiRichiesta, RifiutiDellaTabella) {
+  for (const tabella::Riga& r : tabella::Verifica().righe) {
+    SCOPED_TRACE(r.nome);
+    std::vector<const char*> argv{r.inv.comando ? r.inv.comando->c_str() : "verifica-mirtalo"};
+    for (const std::string& a : r.inv.argomenti) argv.push_back(a.c_str());
+    ASSERT_EQ(r.primo.out, "");
     try {
-      (void)verifica::LeggiRichiesta(r.argv);
+      (void)verifica::LeggiRichiesta(argv);
       ADD_FAILURE() << "accepted";
     } catch (const Failure& f) {
-      EXPECT_EQ(f.status(), 2);
-      EXPECT_EQ(f.message(), r.messaggio);
+      EXPECT_EQ(f.status(), r.primo.status);
+      EXPECT_EQ(f.message(), r.primo.err);
     }
+  }
+}
+
+TEST(Limite, UnDecimoDopoUnaScadenza) {
+  const struct {
+    std::chrono::milliseconds chiesto;
+    std::chrono::milliseconds dopo;
+  } righe[] = {
+      {10000ms, 1000ms},
+      {3600000ms, 360000ms},
+      {1500ms, 150ms},
+      // Never below a tenth of a second, nor above what was asked.
+      {300ms, 100ms},
+      {1000ms, 100ms},
+      {100ms, 100ms},
+      {50ms, 50ms},
+      {1ms, 1ms},
+  };
+  for (const auto& r : righe) {
+    SCOPED_TRACE(r.chiesto.count());
+    verifica::Limite limite(r.chiesto);
+    EXPECT_EQ(limite.Corrente(), r.chiesto);
+    limite.Scaduto();
+    EXPECT_EQ(limite.Corrente(), r.dopo);
+    // A second run stopped at the shorter limit shortens it no further.
+    limite.Scaduto();
+    EXPECT_EQ(limite.Corrente(), r.dopo);
   }
 }
 
@@ -418,12 +344,71 @@ TEST(MosseCasuali, DalSemeSoltanto) {
   EXPECT_EQ(" \t\n\v\f\r"s.find(a.back()), std::string::npos);
 }
 
-// ---- The runner ----
+// ---- The folder of the failed cases ----
+
+const std::vector<verifica::Caso> DUE_CASI = {{"uno", "il primo", "A1-H8\n"}, {"due", "il secondo", "B2-A1\n"}};
 
 // A file of the scratch directory `dir`.
-void ScriviIn(const prova::CartellaTemporanea& dir, const std::string& nome, const std::string& contenuto) {
-  std::ofstream(dir.percorso() / nome, std::ios::binary) << contenuto;
+void ScriviIn(const fs::path& dir, const std::string& nome, const std::string& contenuto) {
+  std::ofstream(dir / nome, std::ios::binary) << contenuto;
 }
+
+std::vector<std::string> FileIn(const fs::path& dir) {
+  std::vector<std::string> nomi;
+  for (const auto& f : fs::directory_iterator(dir)) nomi.push_back(f.path().filename().string());
+  std::ranges::sort(nomi);
+  return nomi;
+}
+
+TEST(Lasciati, LaCartellaEIFileDeiCasi) {
+  const CartellaTemporanea dir("prova");
+  // Made with the folders above it.
+  const fs::path cartella = dir.percorso() / "build" / "casi-falliti";
+  const verifica::Lasciati lasciati(cartella, DUE_CASI);
+  EXPECT_TRUE(fs::is_directory(cartella));
+  EXPECT_EQ(lasciati.Lascia(DUE_CASI[0], verifica::Lasciato::Caso, "A1-H8\n"), (cartella / "uno.txt").string());
+  EXPECT_EQ(lasciati.Lascia(DUE_CASI[1], verifica::Lasciato::Ridotto, "B2\0"s),
+            (cartella / "due-ridotto.txt").string());
+  EXPECT_EQ(FileIn(cartella), (std::vector<std::string>{"due-ridotto.txt", "uno.txt"}));
+  EXPECT_EQ(prova::LeggiFile(cartella / "uno.txt"), "A1-H8\n");
+  EXPECT_EQ(prova::LeggiFile(cartella / "due-ridotto.txt"), "B2\0"s);
+}
+
+// A later check starts from a folder without any file of its cases, so
+// that a case it passes leaves none behind; the learner's own files stay.
+TEST(Lasciati, UnaNuovaVerificaTogliePrimaIFileDeiCasi) {
+  const CartellaTemporanea dir("prova");
+  for (const std::string nome : {"uno.txt", "uno-ridotto.txt", "due.txt", "due-ridotto.txt", "appunti.txt", "tre.txt",
+                                 "uno-prova.txt", "uno.txt~"}) {
+    ScriviIn(dir.percorso(), nome, "vecchio");
+  }
+  const verifica::Lasciati lasciati(dir.percorso(), DUE_CASI);
+  EXPECT_EQ(FileIn(dir.percorso()), (std::vector<std::string>{"appunti.txt", "tre.txt", "uno-prova.txt", "uno.txt~"}));
+}
+
+TEST(Lasciati, CartellaImpossibile) {
+  const CartellaTemporanea dir("prova");
+  ScriviIn(dir.percorso(), "file", "");
+  for (const fs::path& cartella : {dir.percorso() / "file", dir.percorso() / "file" / "sotto"}) {
+    SCOPED_TRACE(cartella);
+    try {
+      const verifica::Lasciati lasciati(cartella, DUE_CASI);
+      ADD_FAILURE() << "made";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.status(), 2);
+      EXPECT_EQ(f.message(), "Impossibile creare la cartella " + cartella.string() + "!\n");
+    }
+  }
+}
+
+// The name the report shows cannot drive the terminal.
+TEST(Lasciati, NomeConCaratteriDiControllo) {
+  const CartellaTemporanea dir("prova");
+  const verifica::Lasciati lasciati(dir.percorso() / "\x1b[2J", DUE_CASI);
+  EXPECT_EQ(lasciati.Lascia(DUE_CASI[0], verifica::Lasciato::Caso, ""), dir.percorso().string() + "/\\033[2J/uno.txt");
+}
+
+// ---- The runner ----
 
 std::size_t DescrittoriAperti() {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
@@ -437,8 +422,8 @@ void NessunFiglio() {
 }
 
 TEST(Lancia, UscitaStatoECartella) {
-  const prova::CartellaTemporanea dir;
-  ScriviIn(dir, "m.txt", "A1-H8 C1-A3");
+  const CartellaTemporanea dir("prova");
+  ScriviIn(dir.percorso(), "m.txt", "A1-H8 C1-A3");
   // The name is relative: the program runs in the directory given.
   const Esecuzione e = verifica::Lancia(PROGRAMMA_MIRTALO_SOL, {"m.txt"}, dir.percorso(), 10s);
   EXPECT_EQ(e.fine, Fine::Uscito);
@@ -448,30 +433,31 @@ TEST(Lancia, UscitaStatoECartella) {
   EXPECT_EQ(e.err, "");
   EXPECT_EQ(e.byteErr, 0U);
 
-  const Esecuzione manca = verifica::Lancia(PROGRAMMA_MIRTALO_SOL, {"manca.txt"}, dir.percorso(), 10s);
-  EXPECT_EQ(manca.fine, Fine::Uscito);
-  EXPECT_EQ(manca.codice, 2);
-  EXPECT_EQ(manca.out, "");
-  EXPECT_EQ(manca.err, "Errore nell'apertura del file manca.txt!\n");
-
-  const Esecuzione linea = verifica::Lancia(PROGRAMMA_MIRTALO_SOL, {}, dir.percorso(), 10s);
-  EXPECT_EQ(linea.codice, 255);
-  EXPECT_EQ(linea.err, "Linea di comando errata!\n");
+  // What the move counter's table says of a missing file and of no argument.
+  for (const char* nome : {"file inesistente", "nessun argomento"}) {
+    SCOPED_TRACE(nome);
+    const tabella::Riga& riga = tabella::RigaDi(tabella::Mirtalo(), nome);
+    const Esecuzione f = verifica::Lancia(PROGRAMMA_MIRTALO_SOL, riga.inv.argomenti, dir.percorso(), 10s);
+    EXPECT_EQ(f.fine, Fine::Uscito);
+    EXPECT_EQ(f.codice, riga.primo.status);
+    EXPECT_EQ(f.out, riga.primo.out);
+    EXPECT_EQ(f.err, riga.primo.err);
+  }
   NessunFiglio();
 }
 
 TEST(Lancia, IngressoVuoto) {
   // Standard input is /dev/null: a program that reads it meets its end at
   // once instead of waiting for a terminal.
-  const prova::CartellaTemporanea dir;
+  const CartellaTemporanea dir("prova");
   const Esecuzione e = verifica::Lancia(PROGRAMMA_MIRTALO_SOL, {"/dev/stdin"}, dir.percorso(), 10s);
   EXPECT_EQ(e.fine, Fine::Uscito);
   EXPECT_EQ(e.out, "\n\n Le mosse valide sono: 0");
 }
 
 TEST(Lancia, Segnale) {
-  const prova::CartellaTemporanea dir;
-  ScriviIn(dir, "m.txt", "A1-H8");
+  const CartellaTemporanea dir("prova");
+  ScriviIn(dir.percorso(), "m.txt", "A1-H8");
   const Esecuzione e = verifica::Lancia(PROGRAMMA_ESERCIZIO_SCHIANTO, {"m.txt"}, dir.percorso(), 10s);
   EXPECT_EQ(e.fine, Fine::Segnale);
   EXPECT_EQ(e.codice, SIGABRT);
@@ -481,8 +467,8 @@ TEST(Lancia, Segnale) {
 }
 
 TEST(Lancia, OltreIlLimiteUccisoERaccolto) {
-  const prova::CartellaTemporanea dir;
-  ScriviIn(dir, "m.txt", "A1-H8");
+  const CartellaTemporanea dir("prova");
+  ScriviIn(dir.percorso(), "m.txt", "A1-H8");
   const std::size_t aperti = DescrittoriAperti();
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -498,7 +484,7 @@ TEST(Lancia, OltreIlLimiteUccisoERaccolto) {
 
 TEST(Lancia, UscitaOltreLaCattura) {
   // A program that prints more than is kept: the rest is counted, not stored.
-  const prova::CartellaTemporanea dir;
+  const CartellaTemporanea dir("prova");
   const Esecuzione e = verifica::Lancia("/usr/bin/head", {"-c", "1000000", "/dev/zero"}, dir.percorso(), 10s);
   EXPECT_EQ(e.fine, Fine::Uscito);
   EXPECT_EQ(e.codice, 0);
@@ -507,7 +493,7 @@ TEST(Lancia, UscitaOltreLaCattura) {
 }
 
 TEST(Lancia, ProgrammaInesistente) {
-  const prova::CartellaTemporanea dir;
+  const CartellaTemporanea dir("prova");
   try {
     (void)verifica::Lancia("/nessuna/cartella/mirtalo", {"m.txt"}, dir.percorso(), 10s);
     ADD_FAILURE() << "started";

@@ -1,5 +1,7 @@
 #include "casi.hpp"
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <string_view>
 
@@ -76,57 +78,91 @@ std::string MosseCasuali(std::uint32_t seme, std::size_t mosse) {
   return testo;
 }
 
+namespace {
+
+std::string CasualeGrande() { return MosseCasuali(SEME, MOSSE_CASUALI); }
+
+// A case as the table writes it: its file literally, or made by `genera`
+// where it is too large to write.
+struct Voce {
+  std::string_view nome;
+  std::string_view descrizione;
+  std::string_view contenuto;
+  std::string (*genera)() = nullptr;
+};
+
+// The table, in the order the cases run.
+constexpr auto TABELLA = std::to_array<Voce>({
+    {"vuoto", "un file vuoto: nessuna mossa", ""},
+    {"una-mossa", "una sola mossa valida, da A1 a H8", "A1-H8\n"},
+    {"passo-zero", "mosse di 0 caselle, che restano dove sono: mai valide", "A1-A1\nD4-D4\nH8-H8\n"},
+    {"passo-uno", "mosse di 1 casella nelle quattro direzioni diagonali", "D4-E5\nD4-E3\nD4-C3\nD4-C5\nA1-B2\nH8-G7\n"},
+    {"passo-sette", "mosse di 7 caselle, da un angolo all'angolo opposto e ritorno", "A1-H8\nH8-A1\nA8-H1\nH1-A8\n"},
+    // Every 8-square diagonal starts off the board, @ or I, 0 or 9; ?/-H8 is
+    // 9 squares long, for a routine that sets no limit at all.
+    {"passo-otto", "mosse di 8 e di 9 caselle, oltre il limite di 7: mai valide, accanto a mosse di 7 che valgono",
+     "@0-H8\nA1-H8\nI9-A1\nH8-A1\n@9-H1\nA8-H1\nI0-A8\nH1-A8\n?/-H8\n"},
+    // Only the destination is bounded: I1-H2 and A0-B1 start off the board
+    // and count; @0-H8 ends on it but is 8 squares long.
+    {"fuori-scacchiera", "destinazioni oltre il bordo, che non valgono, e partenze oltre il bordo, che valgono",
+     "H8-I9\nA1-@0\nB7-D9\n@0-H8\nI1-H2\nA0-B1\n"},
+    // Each axis is bounded on the side it goes toward: H5-I4 goes up in
+    // column, past H, and down in row; the last two stay on the board. A
+    // routine that bounds each axis by the other's direction counts all six.
+    {"versi-opposti",
+     "mosse che salgono in colonna e scendono in riga, o il contrario, con la destinazione oltre il bordo su uno dei "
+     "due assi: non valgono, accanto ad altre che restano dentro e valgono",
+     "H5-I4\nA4-@5\nD1-E0\nE8-D9\nG2-H1\nB7-A8\n"},
+    {"non-diagonale", "mosse lungo una riga, lungo una colonna o con passi diversi: mai valide",
+     "A1-A8\nA1-H1\nB1-C3\nD4-F5\nA1-B3\n"},
+    // Before the NUL of byte-nul, so that a routine that wants a hyphen
+    // there is first told this rule.
+    {"terzo-carattere",
+     "qualunque byte fra le due caselle di una mossa, lettere, cifre e segni compresi: il terzo carattere non si "
+     "guarda",
+     "A1xH8\nB2:A1\nC3.D4\nD4eE5\nE55F6\nF6\001G7\nG7\177H8\nH8\377G7\nA1-H8\n"},
+    // a1-b2 ends on column 34, past the board; h8-a1 goes down from 40 to 33
+    // and counts.
+    {"maiuscole-minuscole", "colonne minuscole, lette come numeri fuori dalla scacchiera: la a vale 33",
+     "a1-b2\nh8-a1\nA1-b2\nd4-E5\nB2-A1\n"},
+    // Read as signed characters, 0xC0 (octal 300) is column -128 and row
+    // -112. Read from 0 to 255, each of the first three moves counts the
+    // other way.
+    {"byte-alti",
+     "byte da 0x80 in su, letti come caratteri con segno: colonne e righe negative, come prima della A e "
+     "dell'1",
+     "\3001-\3012\n\3012-\3001\nA\300-B\301\nA1-H8\351\n"},
+    // A routine that ends its words at a NUL finds no move in the first
+    // word and three in the second.
+    {"byte-nul", "il byte NUL è un carattere come gli altri: dentro una parola e fra due mosse non separa",
+     std::string_view("A1\0H8\nA1-H8\0B2-C3\0D4-E5\n", 24)},
+    // A routine that reads each word into one buffer and looks at its 4th
+    // and 5th characters anyway finds A1 there after C3, and counts C3-A1;
+    // one that takes a word of four for a move finds A1-B2 after C3-B2.
+    {"parole-corte", "parole di meno di cinque caratteri, che non sono mosse",
+     "B2-A1\nC3\nA\nA1-\nD4-E\nC3-B2\nA1-B\nE5-D"},
+    {"parole-lunghe", "parole di più di cinque caratteri: conta solo l'inizio, per lunga che sia la parola", "",
+     ParoleLunghe},
+    {"separatori",
+     "ogni genere di spazio fra le mosse: spazio, tabulazione, a capo, tabulazione verticale, avanzamento di "
+     "pagina, ritorno carrello",
+     "A1-H8 C1-A3\tB2-A1\nD4-E5\vD4-C3\fH8-A1\rG7-F6\r\n \t\v\fE5-D4"},
+    // Lines ended by \r\n, and a \r alone between two words: E is short,
+    // and E\rF6-G7 is no move.
+    {"ritorno-carrello", "ritorni carrello, da soli o prima di un a capo: separano le mosse come ogni altro spazio",
+     "A1-H8\r\nB2-A1\rC3-D4\r\n\r\nE\rF6-G7"},
+    {"casuale-grande", "un file grande di mosse casuali, valide e non, tratte da un seme fisso", "", CasualeGrande},
+});
+
+}  // namespace
+
 std::vector<Caso> CasiEsercizio() {
-  return {
-      {"vuoto", "un file vuoto: nessuna mossa", ""},
-      {"una-mossa", "una sola mossa valida, da A1 a H8", "A1-H8\n"},
-      {"passo-zero", "mosse di 0 caselle, che restano dove sono: mai valide", "A1-A1\nD4-D4\nH8-H8\n"},
-      {"passo-uno", "mosse di 1 casella nelle quattro direzioni diagonali",
-       "D4-E5\nD4-E3\nD4-C3\nD4-C5\nA1-B2\nH8-G7\n"},
-      {"passo-sette", "mosse di 7 caselle, da un angolo all'angolo opposto e ritorno", "A1-H8\nH8-A1\nA8-H1\nH1-A8\n"},
-      // Every 8-square diagonal starts off the board, @ or I, 0 or 9; ?/-H8 is
-      // 9 squares long, for a routine that sets no limit at all.
-      {"passo-otto", "mosse di 8 e di 9 caselle, oltre il limite di 7: mai valide, accanto a mosse di 7 che valgono",
-       "@0-H8\nA1-H8\nI9-A1\nH8-A1\n@9-H1\nA8-H1\nI0-A8\nH1-A8\n?/-H8\n"},
-      // Only the destination is bounded: I1-H2 and A0-B1 start off the board
-      // and count; @0-H8 ends on it but is 8 squares long.
-      {"fuori-scacchiera", "destinazioni oltre il bordo, che non valgono, e partenze oltre il bordo, che valgono",
-       "H8-I9\nA1-@0\nB7-D9\n@0-H8\nI1-H2\nA0-B1\n"},
-      {"non-diagonale", "mosse lungo una riga, lungo una colonna o con passi diversi: mai valide",
-       "A1-A8\nA1-H1\nB1-C3\nD4-F5\nA1-B3\n"},
-      // a1-b2 ends on column 34, past the board; h8-a1 goes down from 40 to 33
-      // and counts.
-      {"maiuscole-minuscole", "colonne minuscole, lette come numeri fuori dalla scacchiera: la a vale 33",
-       "a1-b2\nh8-a1\nA1-b2\nd4-E5\nB2-A1\n"},
-      // Read as signed characters, 0xC0 (octal 300) is column -128 and row
-      // -112. Read from 0 to 255, each of the first three moves counts the
-      // other way.
-      {"byte-alti",
-       "byte da 0x80 in su, letti come caratteri con segno: colonne e righe negative, come prima della A e "
-       "dell'1",
-       "\3001-\3012\n\3012-\3001\nA\300-B\301\nA1-H8\351\n"},
-      // A routine that ends its words at a NUL finds no move in the first
-      // word and three in the second.
-      {"byte-nul", "il byte NUL è un carattere come gli altri: dentro una parola e fra due mosse non separa",
-       std::string("A1\0H8\nA1-H8\0B2-C3\0D4-E5\n", 24)},
-      // A routine that reads each word into one buffer and looks at its 4th
-      // and 5th characters anyway finds A1 there after C3, and counts C3-A1;
-      // one that takes a word of four for a move finds A1-B2 after C3-B2.
-      {"parole-corte", "parole di meno di cinque caratteri, che non sono mosse",
-       "B2-A1\nC3\nA\nA1-\nD4-E\nC3-B2\nA1-B\nE5-D"},
-      {"parole-lunghe", "parole di più di cinque caratteri: conta solo l'inizio, per lunga che sia la parola",
-       ParoleLunghe()},
-      {"separatori",
-       "ogni genere di spazio fra le mosse: spazio, tabulazione, a capo, tabulazione verticale, avanzamento di "
-       "pagina, ritorno carrello",
-       "A1-H8 C1-A3\tB2-A1\nD4-E5\vD4-C3\fH8-A1\rG7-F6\r\n \t\v\fE5-D4"},
-      // Lines ended by \r\n, and a \r alone between two words: E is short,
-      // and E\rF6-G7 is no move.
-      {"ritorno-carrello", "ritorni carrello, da soli o prima di un a capo: separano le mosse come ogni altro spazio",
-       "A1-H8\r\nB2-A1\rC3-D4\r\n\r\nE\rF6-G7"},
-      {"casuale-grande", "un file grande di mosse casuali, valide e non, tratte da un seme fisso",
-       MosseCasuali(SEME, MOSSE_CASUALI)},
-  };
+  std::vector<Caso> casi(TABELLA.size());
+  std::ranges::transform(TABELLA, casi.begin(), [](const Voce& v) {
+    return Caso{std::string(v.nome), std::string(v.descrizione),
+                v.genera != nullptr ? v.genera() : std::string(v.contenuto)};
+  });
+  return casi;
 }
 
 }  // namespace verifica

@@ -14,8 +14,8 @@ namespace verifica {
 using namespace comune;
 using namespace mirtalo;
 
-std::string Conteggi(std::int64_t atteso, std::int64_t ottenuto) {
-  return "atteso " + std::to_string(atteso) + ", ottenuto " + std::to_string(ottenuto);
+std::string Conteggi(const Confronto& conteggi) {
+  return "atteso " + std::to_string(conteggi.atteso) + ", ottenuto " + std::to_string(conteggi.ottenuto);
 }
 
 std::optional<std::int64_t> ConteggioRiportato(std::string_view out) {
@@ -133,32 +133,38 @@ std::optional<std::string> Difetto(const Esecuzione& e, std::chrono::millisecond
 Giudizio Giudica(std::int64_t atteso, const Esecuzione& e, std::chrono::milliseconds limite) {
   if (std::optional<std::string> difetto = Difetto(e, limite)) return {false, std::move(*difetto), std::nullopt};
   const std::int64_t ottenuto = *ConteggioRiportato(e.out);
-  if (ottenuto != atteso) return {false, Conteggi(atteso, ottenuto), ottenuto};
+  if (ottenuto != atteso) return {false, Conteggi({atteso, ottenuto}), ottenuto};
   return {true, "superato", std::nullopt};
 }
 
-std::string Riga(const Caso& caso, const Giudizio& giudizio) {
+std::string Riga(const Caso& caso, const Giudizio& giudizio, std::string_view file) {
   std::string riga = caso.nome + " (" + caso.descrizione + "): " + giudizio.testo;
-  if (!giudizio.superato) riga += "; file: " + Leggibile(caso.contenuto);
+  if (!giudizio.superato) riga += "; file " + std::string(file) + ": " + Leggibile(caso.contenuto);
   return riga + "\n";
 }
 
-std::string RigaRidotta(const Riduzione& riduzione, std::int64_t atteso, std::int64_t ottenuto) {
+std::string RigaSeparazione(const Separazione& separazione, const Confronto& conteggi) {
+  return "  i conteggi si separano alla parola " + std::to_string(separazione.parola) + " (dopo " +
+         std::to_string(separazione.byte) + " byte): " + Leggibile(separazione.mossa) + "; fino a questa " +
+         Conteggi(conteggi) + "\n";
+}
+
+std::string RigaRidotta(std::string_view ridotto, Arresto arresto, const Confronto& conteggi, std::string_view file) {
   std::string riga = "  ridotto a ";
-  const std::size_t parole = Parole(riduzione.testo);
+  const std::size_t parole = Parole(ridotto);
   if (parole == 0) {
     riga += "nessuna parola";
   } else if (parole == 1) {
-    const auto spazio = [](char c) { return Spazio(static_cast<unsigned char>(c)); };
-    const auto inizio = std::ranges::find_if_not(riduzione.testo, spazio);
-    riga += "1 parola, " + Leggibile(std::string_view(inizio, std::find_if(inizio, riduzione.testo.end(), spazio)));
+    riga += "1 parola, " + Leggibile(Parola(ridotto, 0));
   } else {
     riga += std::to_string(parole) + " parole";
   }
-  if (riduzione.interrotta) {
+  if (arresto == Arresto::Tempo) {
     riga += " (la ricerca si è fermata dopo " + std::to_string(TEMPO_RIDUZIONE.count()) + " s)";
+  } else if (arresto == Arresto::Prove) {
+    riga += " (la ricerca si è fermata dopo " + std::to_string(PROVE_RIDUZIONE) + " prove)";
   }
-  return riga + ": " + Conteggi(atteso, ottenuto) + "; file: " + Leggibile(riduzione.testo) + "\n";
+  return riga + ": " + Conteggi(conteggi) + "; file " + std::string(file) + ": " + Leggibile(ridotto) + "\n";
 }
 
 std::string Riepilogo(std::size_t superati, std::size_t casi) {

@@ -11,6 +11,7 @@
 
 #include "casi.hpp"
 #include "esecuzione.hpp"
+#include "prefisso.hpp"
 #include "riduzione.hpp"
 
 namespace verifica {
@@ -47,16 +48,22 @@ struct Giudizio {
 Giudizio Giudica(std::int64_t atteso, const Esecuzione& e, std::chrono::milliseconds limite);
 
 // A case's line: its name, its description and its outcome; a failed case
-// also shows its file, for the learner to try again by hand.
-std::string Riga(const Caso& caso, const Giudizio& giudizio);
+// also shows where its file was left, `file`, and how it begins, for the
+// learner to try again by hand.
+std::string Riga(const Caso& caso, const Giudizio& giudizio, std::string_view file);
 
 // "atteso 3, ottenuto 2".
-std::string Conteggi(std::int64_t atteso, std::int64_t ottenuto);
+std::string Conteggi(const Confronto& conteggi);
 
-// The line under a failed case's line: the smallest text found on which the
+// The line under a wrong count's: the word on which the counts part, where
+// it lies in the case's file, and both counts up to it and with it.
+std::string RigaSeparazione(const Separazione& separazione, const Confronto& conteggi);
+
+// The last line of a wrong count: the smallest text found on which the
 // counts differ, how many words it holds, the word itself when it is one,
-// and both counts on it.
-std::string RigaRidotta(const Riduzione& riduzione, std::int64_t atteso, std::int64_t ottenuto);
+// what stopped the search if it was not done, both counts on the text, and
+// where it was left, `file`.
+std::string RigaRidotta(std::string_view ridotto, Arresto arresto, const Confronto& conteggi, std::string_view file);
 
 // The last line: how many cases passed out of how many.
 std::string Riepilogo(std::size_t superati, std::size_t casi);

@@ -15,8 +15,18 @@ namespace {
 
 bool EUnoSpazio(char c) { return Spazio(static_cast<unsigned char>(c)); }
 
-// Each word with the whitespace after it; whitespace before the first word
-// is a piece of its own. Dropping a piece leaves the words around it apart.
+std::string Unisci(std::span<const std::string_view> pezzi) {
+  std::string testo;
+  testo.reserve(std::accumulate(pezzi.begin(), pezzi.end(), std::size_t{0},
+                                [](std::size_t n, std::string_view p) { return n + p.size(); }));
+  for (const std::string_view p : pezzi) testo += p;
+  return testo;
+}
+
+}  // namespace
+
+// Dropping a piece leaves the words around it apart: each keeps the
+// whitespace after it.
 std::vector<std::string_view> Pezzi(std::string_view testo) {
   std::vector<std::string_view> pezzi;
   std::size_t i = 0;
@@ -29,22 +39,20 @@ std::vector<std::string_view> Pezzi(std::string_view testo) {
   return pezzi;
 }
 
-std::string Unisci(std::span<const std::string_view> pezzi) {
-  std::string testo;
-  testo.reserve(std::accumulate(pezzi.begin(), pezzi.end(), std::size_t{0},
-                                [](std::size_t n, std::string_view p) { return n + p.size(); }));
-  for (const std::string_view p : pezzi) testo += p;
-  return testo;
+bool Risorse::Prova() {
+  if (arresto_ == Arresto::Nessuno && prove_ == 0) arresto_ = Arresto::Prove;
+  if (arresto_ == Arresto::Nessuno && std::chrono::steady_clock::now() >= scadenza_) arresto_ = Arresto::Tempo;
+  if (arresto_ != Arresto::Nessuno) return false;
+  --prove_;
+  return true;
 }
 
-}  // namespace
-
-Riduzione Riduci(std::string_view testo, const Disaccordo& disaccordo, std::chrono::steady_clock::time_point scadenza) {
+std::string Riduci(std::string_view testo, const Disaccordo& disaccordo, Risorse& risorse) {
   std::vector<std::string_view> pezzi = Pezzi(testo);
   bool interrotta = false;
   // True when `prova` is kept: the pieces it holds become the current ones.
   const auto tenta = [&](std::vector<std::string_view> prova) {
-    if (std::chrono::steady_clock::now() >= scadenza) {
+    if (!risorse.Prova()) {
       interrotta = true;
       return false;
     }
@@ -82,7 +90,7 @@ Riduzione Riduci(std::string_view testo, const Disaccordo& disaccordo, std::chro
       parti = std::min(parti * 2, pezzi.size());
     }
   }
-  return {Unisci(pezzi), interrotta};
+  return Unisci(pezzi);
 }
 
 std::size_t Parole(std::string_view testo) {
@@ -94,6 +102,14 @@ std::size_t Parole(std::string_view testo) {
     dentro = !spazio;
   }
   return parole;
+}
+
+std::string_view Parola(std::string_view testo, std::size_t da) {
+  std::size_t inizio = std::min(da, testo.size());
+  while (inizio < testo.size() && EUnoSpazio(testo[inizio])) ++inizio;
+  std::size_t fine = inizio;
+  while (fine < testo.size() && !EUnoSpazio(testo[fine])) ++fine;
+  return testo.substr(inizio, fine - inizio);
 }
 
 }  // namespace verifica

@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "cartella_temporanea.hpp"
+#include "cartella-temporanea.hpp"
 #include "testi.hpp"
 
 extern char** environ;
@@ -110,7 +110,7 @@ std::vector<std::string> Variabili(const Invocazione& inv) {
 }  // namespace
 
 Corsa Avvia(const std::string& programma, const std::string& nome, const Invocazione& inv) {
-  const CartellaTemporanea dir;
+  const verifica::CartellaTemporanea dir("prova");
   for (const auto& [file, contenuto] : inv.file) ScriviFile(dir.percorso() / file, contenuto);
   for (const auto& cartella : inv.cartelle) fs::create_directories(dir.percorso() / cartella);
   for (const auto& [fifo, contenuto] : inv.fifo) {

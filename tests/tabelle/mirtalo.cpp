@@ -1,6 +1,7 @@
 // The move counter's two builds, mirtalo-sol and mirtalo: one frame, so one
 // command line, report and write failure; the exercise build opens nothing
-// and always reports 0.
+// and always reports 0. Then the exercise's checker, verifica-mirtalo: the
+// command lines it refuses before it runs anything.
 #include <string>
 
 #include "tabella.hpp"
@@ -134,6 +135,57 @@ Tabella Costruisci() {
 
 const Tabella& Mirtalo() {
   static const Tabella tabella = Costruisci();
+  return tabella;
+}
+
+namespace {
+
+const std::string USO_VERIFICA =
+    " soluzione esercizio cartella [limite]\n"
+    "  soluzione  il programma mirtalo-sol, che dà il conteggio atteso di ogni caso\n"
+    "  esercizio  il programma mirtalo da verificare\n"
+    "  cartella   dove restano i file dei casi falliti (fatta se manca)\n"
+    "  limite     i millisecondi concessi all'esercizio per ogni caso (10000 se manca)\n";
+
+// The checker's own status for a check that cannot be made, 2, never the 1
+// of a failed case.
+Atteso Impossibile(std::string err) { return Fallito(std::move(err), 2); }
+const Atteso LINEA_VERIFICA = Impossibile(TestoUso("Uso: verifica-mirtalo", USO_VERIFICA));
+
+Riga Limite(std::string limite) {
+  return {"limite " + limite,
+          {.argomenti = {"sol", "es", "casi", limite}},
+          Impossibile("Limite di tempo non valido: " + limite + " (da 1 a 3600000 millisecondi)!\n")};
+}
+
+Tabella CostruisciVerifica() {
+  Tabella t{"verifica-mirtalo", "", {}, {}};
+  t.righe = {
+      {"nessun argomento", {}, LINEA_VERIFICA},
+      {"un argomento", {.argomenti = {"sol"}}, LINEA_VERIFICA},
+      // The folder is not optional.
+      {"due argomenti", {.argomenti = {"sol", "es"}}, LINEA_VERIFICA},
+      {"cinque argomenti", {.argomenti = {"sol", "es", "casi", "100", "x"}}, LINEA_VERIFICA},
+      // The invocation name is shown with its control characters escaped.
+      {"nome con sequenza di escape", {.comando = "\x1b[31mv"}, Impossibile(TestoUso("Uso: \\033[31mv", USO_VERIFICA))},
+      // Nothing would say where the files went.
+      {"cartella senza nome",
+       {.argomenti = {"sol", "es", ""}},
+       Impossibile("La cartella dei casi falliti ha un nome vuoto!\n")},
+      Limite("0"),
+      Limite("3600001"),
+      Limite("-5"),
+      Limite("2s"),
+      Limite(""),
+      Limite("99999999999999999999"),
+  };
+  return t;
+}
+
+}  // namespace
+
+const Tabella& Verifica() {
+  static const Tabella tabella = CostruisciVerifica();
   return tabella;
 }
 

@@ -84,6 +84,7 @@ prova::Invocazione Accorciata(prova::Invocazione inv, int dopo);
 const Tabella& Orvelo();    // orvelo-sol and orvelo-disegna
 const Tabella& Trabelle();  // trabelle-sol
 const Tabella& Mirtalo();   // mirtalo-sol and mirtalo
+const Tabella& Verifica();  // verifica-mirtalo, the exercise's checker
 
 // A row as one program runs it, for a parameterised test.
 struct Voce {

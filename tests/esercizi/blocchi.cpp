@@ -1,0 +1,46 @@
+// A learner's routine right in all but one thing: it reads the file in
+// blocks of 4096 bytes and takes each block's end for the end of a word,
+// so that a move that a block's edge splits is judged as two words.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cornice.hpp"
+
+namespace mirtalo {
+
+using namespace comune;
+
+namespace {
+
+bool Valida(const signed char* p) {
+  const int c1 = p[0] - 'A' + 1, r1 = p[1] - '1' + 1, c2 = p[3] - 'A' + 1, r2 = p[4] - '1' + 1;
+  const int passo = std::abs(c2 - c1);
+  return passo == std::abs(r2 - r1) && passo >= 1 && passo <= 7 && (c2 > c1 ? c2 <= 8 : c2 > 0) &&
+         (r2 > r1 ? r2 <= 8 : r2 > 0);
+}
+
+}  // namespace
+
+std::int64_t ContaMosseValide(Mossa& /*M*/, const std::string& NomeFile) {
+  std::FILE* pf = std::fopen(NomeFile.c_str(), "rb");
+  if (pf == nullptr) return 0;
+  std::int64_t valide = 0;
+  signed char parola[5] = {};
+  char blocco[4096];
+  for (std::size_t letti; (letti = std::fread(blocco, 1, sizeof blocco, pf)) > 0;) {
+    int n = 0;
+    for (std::size_t i = 0; i <= letti; ++i) {
+      if (i == letti || std::isspace(static_cast<unsigned char>(blocco[i])) != 0) {
+        if (n >= 5 && Valida(parola)) ++valide;
+        n = 0;
+      } else if (n < 5) {
+        parola[n++] = static_cast<signed char>(blocco[i]);
+      }
+    }
+  }
+  (void)std::fclose(pf);
+  return valide;
+}
+
+}  // namespace mirtalo
