@@ -43,7 +43,12 @@ struct Griglia {
 // cell a point.
 Griglia GrigliaDi(std::int64_t larga, std::int64_t alta, std::uint64_t punti, double densita, double per_cella) {
   const double area = static_cast<double>(larga) * static_cast<double>(alta);
-  const double celle = std::clamp(area * densita / per_cella, 1.0, static_cast<double>(punti));
+  // Cells no wider than LARGHEZZA, where one a point allows it, so that the
+  // blocks' loops can read the 3 x 3 cells round any point: a sparse region
+  // takes a few more cells than its density asks for.
+  constexpr double LARGHEZZA = 0x1p23 - 0x1p12;
+  const double celle =
+      std::clamp(std::max(area * densita / per_cella, area / (LARGHEZZA * LARGHEZZA)), 1.0, static_cast<double>(punti));
   const double lato = std::max(1.0, std::sqrt(area / celle));
   const auto Conta = [](double v, std::int64_t massimo) {
     return std::clamp<std::int64_t>(std::llround(v), 1, massimo);

@@ -138,9 +138,17 @@ template <bool Giro, class Blocco>
     if (limite * limite <= v.chiave) [[unlikely]] {
       continue;
     }
-    const std::uint32_t* t = s + static_cast<std::size_t>(v.riga) * r.larga;
+    // The point's column: the cells' starts up to it in its row, found among
+    // those of every row, where the rows below count all their cells but the
+    // first; so the starts are read without waiting for the point's row.
     std::uint32_t colonna = 0;
-    for (std::uint32_t c = 1; c < celle; ++c) colonna += static_cast<std::uint32_t>(v.pos >= t[c]);
+    for (std::uint32_t riga = 0; riga < celle; ++riga) {
+      for (std::uint32_t c = 1; c < celle; ++c) {
+        colonna += static_cast<std::uint32_t>(v.pos >= s[static_cast<std::size_t>(riga) * r.larga + c]);
+      }
+    }
+    colonna -= (celle - 1) * v.riga;
+    const std::uint32_t* t = s + static_cast<std::size_t>(v.riga) * r.larga;
     trovato = {da.regione, da.cx - lato + colonna, da.cy - lato + v.riga, v.pos};
     cella = {t[colonna], t[colonna + 1]};
     return true;

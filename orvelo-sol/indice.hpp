@@ -36,7 +36,7 @@ struct Scatola {
 // for fewer tiles and a stricter division, which give many small regions
 // from few points.
 struct Misure {
-  double punti_per_cella = 3;
+  double punti_per_cella = 4;
   std::uint32_t tessere = 256;  // tiles along each side at most, a power of 2
   Soglie soglie;
 };

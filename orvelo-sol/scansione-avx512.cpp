@@ -16,11 +16,14 @@ namespace {
 #define AVX512_BMI2 target("avx512f,avx512vl,avx512dq,bmi2")
 
 // The single-precision squared distances from q of the sixteen points from
-// position b, as bit patterns; a point not in `vive` has the greatest.
-__attribute__((AVX512_BMI2, always_inline)) inline __m512i Quadrati(const Posizioni& p, std::uint32_t b, __mmask16 vive,
-                                                                    __m512i qx, __m512i qy) {
-  const __m512 dx = _mm512_cvtepi32_ps(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(vive, p.x + b), qx));
-  const __m512 dy = _mm512_cvtepi32_ps(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(vive, p.y + b), qy));
+// position b, as bit patterns: those of `presenti` read, those not in
+// `vive` the greatest. The points are read without waiting for their live
+// bits, which come from another array.
+__attribute__((AVX512_BMI2, always_inline)) inline __m512i Quadrati(const Posizioni& p, std::uint32_t b,
+                                                                    __mmask16 presenti, __mmask16 vive, __m512i qx,
+                                                                    __m512i qy) {
+  const __m512 dx = _mm512_cvtepi32_ps(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(presenti, p.x + b), qx));
+  const __m512 dy = _mm512_cvtepi32_ps(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(presenti, p.y + b), qy));
   const __m512i quadrati = _mm512_castps_si512(_mm512_fmadd_ps(dx, dx, _mm512_mul_ps(dy, dy)));
   return _mm512_mask_mov_epi32(_mm512_set1_epi32(-1), vive, quadrati);
 }
@@ -41,18 +44,20 @@ __attribute__((AVX512_BMI2, always_inline)) inline Vicino Blocco(const Posizioni
   const __m512i qx = _mm512_set1_epi32(q.x), qy = _mm512_set1_epi32(q.y), nessuno = _mm512_set1_epi32(-1);
   const std::uint32_t b0 = InizioRiga(f, 0), b1 = InizioRiga(f, 1), b2 = InizioRiga(f, 2);
   const std::uint32_t n0 = PuntiRiga(f, 0), n1 = PuntiRiga(f, 1), n2 = PuntiRiga(f, 2);
-  const auto v0 = static_cast<std::uint32_t>(BitDa(p.vivi, b0)) & _bzhi_u32(~0U, n0);
-  const auto v1 = static_cast<std::uint32_t>(BitDa(p.vivi, b1)) & _bzhi_u32(~0U, n1);
-  const auto v2 = static_cast<std::uint32_t>(BitDa(p.vivi, b2)) & _bzhi_u32(~0U, n2);
-  const __m512i k0 = Quadrati(p, b0, static_cast<__mmask16>(v0), qx, qy);
-  const __m512i k1 = Quadrati(p, b1, static_cast<__mmask16>(v1), qx, qy);
-  const __m512i k2 = Quadrati(p, b2, static_cast<__mmask16>(v2), qx, qy);
+  const std::uint32_t l0 = _bzhi_u32(~0U, n0), l1 = _bzhi_u32(~0U, n1), l2 = _bzhi_u32(~0U, n2);
+  const auto v0 = static_cast<std::uint32_t>(BitDa(p.vivi, b0)) & l0;
+  const auto v1 = static_cast<std::uint32_t>(BitDa(p.vivi, b1)) & l1;
+  const auto v2 = static_cast<std::uint32_t>(BitDa(p.vivi, b2)) & l2;
+  const auto M = [](std::uint32_t m) { return static_cast<__mmask16>(m); };
+  const __m512i k0 = Quadrati(p, b0, M(l0), M(v0), qx, qy);
+  const __m512i k1 = Quadrati(p, b1, M(l1), M(v1), qx, qy);
+  const __m512i k2 = Quadrati(p, b2, M(l2), M(v2), qx, qy);
   __m512i minimi = _mm512_min_epu32(_mm512_min_epu32(k0, k1), k2);
   __m512i a0 = nessuno, a1 = nessuno, a2 = nessuno;
   if (std::max({n0, n1, n2}) > 16) [[unlikely]] {
-    a0 = Quadrati(p, b0 + 16, static_cast<__mmask16>(v0 >> 16), qx, qy);
-    a1 = Quadrati(p, b1 + 16, static_cast<__mmask16>(v1 >> 16), qx, qy);
-    a2 = Quadrati(p, b2 + 16, static_cast<__mmask16>(v2 >> 16), qx, qy);
+    a0 = Quadrati(p, b0 + 16, M(l0 >> 16), M(v0 >> 16), qx, qy);
+    a1 = Quadrati(p, b1 + 16, M(l1 >> 16), M(v1 >> 16), qx, qy);
+    a2 = Quadrati(p, b2 + 16, M(l2 >> 16), M(v2 >> 16), qx, qy);
     minimi = _mm512_min_epu32(minimi, _mm512_min_epu32(_mm512_min_epu32(a0, a1), a2));
   }
   const std::uint32_t minimo = _mm512_reduce_min_epu32(minimi);
