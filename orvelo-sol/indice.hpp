@@ -36,6 +36,8 @@ struct Scatola {
 // for fewer tiles and a stricter division, which give many small regions
 // from few points.
 struct Misure {
+  // Fewer points a cell mean more steps that their 3 x 3 cells cannot
+  // decide; more, more points to read at every step.
   double punti_per_cella = 4;
   std::uint32_t tessere = 256;  // tiles along each side at most, a power of 2
   Soglie soglie;
@@ -66,8 +68,8 @@ class Indice {
  public:
   // Takes the points over, building on up to `fili` threads and searching
   // with the instructions asked for. Besides the coordinates it keeps the
-  // numbers and about 1.5 bytes per point of cells, about 13.5 bytes per
-  // point in all.
+  // numbers and about a byte per point of cells, some 13 bytes per point in
+  // all.
   Indice(Punti punti, unsigned fili, Istruzioni istruzioni = IstruzioniMigliori(), const Misure& misure = {});
   // posizioni_ points into the index's own arrays, which a move takes along
   // and a copy would not.
