@@ -18,9 +18,6 @@ using comune::OgniPezzo;
 
 namespace {
 
-// Piece t of n points shared into `pezzi`: its first point.
-std::size_t Inizio(std::size_t n, std::size_t pezzi, std::size_t t) { return n * t / pezzi; }
-
 Scatola Unione(const Scatola& a, const Scatola& b) {
   return {std::min(a.x0, b.x0), std::max(a.x1, b.x1), std::min(a.y0, b.y0), std::max(a.y1, b.y1)};
 }
@@ -112,12 +109,6 @@ Indice::Indice(Punti punti, unsigned fili, Istruzioni istruzioni, const Misure& 
 // its share of the work.
 std::size_t Indice::Pezzi(unsigned fili) const { return std::min<std::size_t>(fili, n_ / 65536 + 1); }
 
-std::size_t Indice::Tessera(std::int32_t x, std::int32_t y) const {
-  const auto i = static_cast<std::size_t>((std::int64_t{x} - tessere_.x0) >> tessere_.sx);
-  const auto j = static_cast<std::size_t>((std::int64_t{y} - tessere_.y0) >> tessere_.sy);
-  return i * tessere_.alte + j;
-}
-
 std::uint32_t Indice::RegioneDi(std::int32_t x, std::int32_t y) const {
   const std::int64_t i = (std::int64_t{x} - tessere_.x0) >> tessere_.sx;
   const std::int64_t j = (std::int64_t{y} - tessere_.y0) >> tessere_.sy;
@@ -145,7 +136,7 @@ void Indice::Suddividi(std::span<const std::int32_t> px, std::span<const std::in
   const std::size_t tessere = std::size_t{tessere_.larghe} * tessere_.alte;
   const std::size_t passo = std::max<std::size_t>(1, n_ / CAMPIONI);
   std::vector<std::uint32_t> conti = Alloca(ETICHETTA, [&] { return std::vector<std::uint32_t>(tessere); });
-  for (std::size_t i = 0; i < n_; i += passo) ++conti[Tessera(px[i], py[i])];
+  for (std::size_t i = 0; i < n_; i += passo) ++conti[tessere_.Di(px[i], py[i])];
   Soglie soglie = misure.soglie;
   soglie.pochi = std::max<std::uint64_t>(1, soglie.pochi / passo);
   const Divisione divisione = Alloca(ETICHETTA, [&] { return Dividi(conti, tessere_.larghe, tessere_.alte, soglie); });
@@ -174,9 +165,9 @@ void Indice::Suddividi(std::span<const std::int32_t> px, std::span<const std::in
 Scatola Indice::ScatolaDi(std::span<const std::int32_t> px, std::span<const std::int32_t> py, std::size_t pezzi) const {
   std::vector<Scatola> scatole = Alloca(ETICHETTA, [&] { return std::vector<Scatola>(pezzi); });
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
-    const std::size_t b = Inizio(n_, pezzi, t);
+    const std::size_t b = Inizio(pezzi, t);
     Scatola s{px[b], px[b], py[b], py[b]};
-    for (std::size_t i = b, fine = Inizio(n_, pezzi, t + 1); i < fine; ++i) s = Unione(s, {px[i], px[i], py[i], py[i]});
+    for (std::size_t i = b, fine = Inizio(pezzi, t + 1); i < fine; ++i) s = Unione(s, {px[i], px[i], py[i], py[i]});
     scatole[t] = s;
   });
   return std::accumulate(scatole.begin(), scatole.end(), scatole[0], Unione);
@@ -191,8 +182,8 @@ std::vector<Scatola> Indice::Scatole(std::span<const std::int32_t> px, std::span
   std::vector<Scatola> scatole = Alloca(ETICHETTA, [&] { return std::vector<Scatola>(pezzi * regioni, VUOTA); });
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     Scatola* const mie = scatole.data() + t * regioni;
-    for (std::size_t i = Inizio(n_, pezzi, t), fine = Inizio(n_, pezzi, t + 1); i < fine; ++i) {
-      Scatola& s = mie[regione_di_tessera_[Tessera(px[i], py[i])]];
+    for (std::size_t i = Inizio(pezzi, t), fine = Inizio(pezzi, t + 1); i < fine; ++i) {
+      Scatola& s = mie[regione_di_tessera_[tessere_.Di(px[i], py[i])]];
       s = Unione(s, {px[i], px[i], py[i], py[i]});
     }
   });
@@ -210,7 +201,7 @@ std::vector<double> Indice::Densita(std::span<const Scatola> scatole, std::span<
   return Alloca(ETICHETTA, [&] {
     std::vector<std::vector<std::size_t>> campioni(regioni_.size());
     for (std::size_t i = 0; i < n_; i += passo) {
-      campioni[regioni_.size() == 1 ? 0 : regione_di_tessera_[Tessera(px[i], py[i])]].push_back(i);
+      campioni[regione_di_tessera_[tessere_.Di(px[i], py[i])]].push_back(i);
     }
     std::vector<double> densita(regioni_.size());
     for (std::size_t k = 0; k < densita.size(); ++k) densita[k] = DensitaDi(scatole[k], punti[k], px, py, campioni[k]);

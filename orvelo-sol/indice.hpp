@@ -180,6 +180,13 @@ class Indice {
     std::int64_t x0 = 0, y0 = 0;
     int sx = 0, sy = 0;
     std::uint32_t larghe = 0, alte = 0;
+
+    // The index of the tile that holds (x, y), a point within the grid.
+    [[nodiscard]] std::size_t Di(std::int32_t x, std::int32_t y) const {
+      const auto i = static_cast<std::size_t>((std::int64_t{x} - x0) >> sx);
+      const auto j = static_cast<std::size_t>((std::int64_t{y} - y0) >> sy);
+      return i * alte + j;
+    }
   };
 
   // The cells of a band, the first level of the build's sort: few enough
@@ -211,7 +218,8 @@ class Indice {
   void OrdinaBanda(const Celle& cella, std::size_t c0, std::size_t c1, std::uint32_t b, std::uint32_t e);
   void Accendi(unsigned fili);
   [[nodiscard]] std::size_t Pezzi(unsigned fili) const;
-  [[nodiscard]] std::size_t Tessera(std::int32_t x, std::int32_t y) const;
+  // The first point of piece t of the `pezzi` that a pass is shared into.
+  [[nodiscard]] std::size_t Inizio(std::size_t pezzi, std::size_t t) const { return n_ * t / pezzi; }
   [[nodiscard]] std::uint32_t RegioneDi(std::int32_t x, std::int32_t y) const;
 
   // The search.

@@ -48,11 +48,7 @@ class Indice::Celle {
   }
 
  private:
-  [[nodiscard]] std::uint32_t Regione(std::int32_t x, std::int32_t y) const {
-    const auto i = static_cast<std::size_t>((std::int64_t{x} - tessere_.x0) >> tessere_.sx);
-    const auto j = static_cast<std::size_t>((std::int64_t{y} - tessere_.y0) >> tessere_.sy);
-    return tabella_[i * tessere_.alte + j];
-  }
+  [[nodiscard]] std::uint32_t Regione(std::int32_t x, std::int32_t y) const { return tabella_[tessere_.Di(x, y)]; }
   static std::uint32_t In(const Indice::Regione& r, std::int32_t x, std::int32_t y) {
     const std::uint32_t cx = BORDO + r.rx(static_cast<std::uint32_t>(std::int64_t{x} - r.x0));
     const std::uint32_t cy = BORDO + r.ry(static_cast<std::uint32_t>(std::int64_t{y} - r.y0));
@@ -77,12 +73,11 @@ void Indice::Ordina(Punti punti, unsigned fili) {
   const std::size_t celle = ultima.prima + static_cast<std::size_t>(ultima.larga) * ultima.alta;
   const std::size_t bande = bande_.size() - 1;
   const std::size_t pezzi = Pezzi(fili);
-  const auto Inizio = [&](std::size_t t) { return n_ * t / pezzi; };
   const Celle cella(*this);
   std::vector<std::uint32_t> posti = Alloca(ETICHETTA, [&] { return std::vector<std::uint32_t>(pezzi * bande); });
   OgniPezzo(pezzi, pezzi, [&](std::size_t t) {
     std::uint32_t* const mie = posti.data() + t * bande;
-    for (std::size_t i = Inizio(t), fine = Inizio(t + 1); i < fine; ++i) ++mie[cella.Banda(px[i], py[i])];
+    for (std::size_t i = Inizio(pezzi, t), fine = Inizio(pezzi, t + 1); i < fine; ++i) ++mie[cella.Banda(px[i], py[i])];
   });
   std::vector<std::uint32_t> inizi = Alloca(ETICHETTA, [&] { return std::vector<std::uint32_t>(bande + 1); });
   std::uint32_t somma = 0;
@@ -98,8 +93,8 @@ void Indice::Ordina(Punti punti, unsigned fili) {
   });
   OgniPezzo(pezzi, pezzi, [&, x = x_.data(), y = y_.data(), numeri = numeri_.data()](std::size_t t) {
     std::uint32_t* const mie = posti.data() + t * bande;
-    const std::size_t fine = Inizio(t + 1);
-    for (std::size_t letti = Inizio(t), i = letti; i < fine; ++i) {
+    const std::size_t fine = Inizio(pezzi, t + 1);
+    for (std::size_t letti = Inizio(pezzi, t), i = letti; i < fine; ++i) {
       const std::uint32_t d = mie[cella.Banda(px[i], py[i])]++;
       x[d] = px[i];
       y[d] = py[i];

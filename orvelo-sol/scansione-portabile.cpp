@@ -44,8 +44,7 @@ Vicino BloccoPortabile(const Posizioni& p, const std::uint32_t* numeri, Finestra
   Vicino v = NESSUN_VICINO;
   for (std::uint32_t r = 0; r < f.quante; ++r) {
     const std::uint32_t b = InizioRiga(f, r), n = PuntiRiga(f, r);
-    const std::uint64_t lunghezza = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    v = Confronta(p, numeri, b, BitDa(p.vivi, b) & lunghezza, r, q, v);
+    v = Confronta(p, numeri, b, BitDa(p.vivi, b) & Bassi(n), r, q, v);
   }
   return v;
 }
